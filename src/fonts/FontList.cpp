@@ -1,0 +1,331 @@
+#include "fonts/FontList.h"
+
+#include "app/Globals.h"
+#include "app/MediaPath.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr char CtrlZ = 26;
+
+std::string ReasonText(EFontListError::Reason reason)
+{
+    switch (reason) {
+    case EFontListError::Reason::NotFound: return "file not found";
+    case EFontListError::Reason::AccessDenied: return "access denied";
+    case EFontListError::Reason::IsFolder: return "is a folder, not a file";
+    case EFontListError::Reason::ReadFailed: return "read error";
+    }
+    return "read error";
+}
+
+EFontListError::Reason ReasonFromErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return EFontListError::Reason::NotFound;
+    case EACCES:
+    case EPERM: return EFontListError::Reason::AccessDenied;
+    case EISDIR: return EFontListError::Reason::IsFolder;
+    default: return EFontListError::Reason::ReadFailed;
+    }
+}
+
+// Reads a whole file; list files are small.
+std::string ReadWholeFile(const std::string& path)
+{
+    errno = 0;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        const int err = errno;
+        throw EFontListError(ReasonFromErrno(err), path, err ? std::strerror(err) : "");
+    }
+    std::string data;
+    char buffer[16384];
+    for (;;) {
+        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
+        data.append(buffer, n);
+        if (n < sizeof buffer) {
+            if (std::ferror(file)) {
+                const int err = errno;
+                std::fclose(file);
+                throw EFontListError(ReasonFromErrno(err), path, err ? std::strerror(err) : "");
+            }
+            break;
+        }
+    }
+    std::fclose(file);
+    return data;
+}
+
+std::string Cut(std::string field, std::size_t capacity)
+{
+    if (field.size() > capacity)
+        field.resize(capacity);
+    return field;
+}
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Unicode values of the bytes 80..9F; the rest of the code page equals Latin-1.
+constexpr char16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// Decodes one UTF-8 sequence at Pos; returns false (and skips one byte) when
+// it is malformed, overlong, a surrogate or beyond U+10FFFF.
+bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& c)
+{
+    const auto b0 = static_cast<unsigned char>(s[pos]);
+    int extra;
+    char32_t min;
+    if (b0 < 0x80) {
+        c = b0;
+        ++pos;
+        return true;
+    } else if ((b0 & 0xE0) == 0xC0) {
+        extra = 1; c = b0 & 0x1F; min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2; c = b0 & 0x0F; min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3; c = b0 & 0x07; min = 0x10000;
+    } else {
+        ++pos;
+        return false;
+    }
+    if (pos + extra >= s.size()) {
+        ++pos;
+        return false;
+    }
+    for (int i = 1; i <= extra; ++i) {
+        const auto b = static_cast<unsigned char>(s[pos + i]);
+        if ((b & 0xC0) != 0x80) {
+            ++pos;
+            return false;
+        }
+        c = (c << 6) | (b & 0x3F);
+    }
+    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++pos;
+        return false;
+    }
+    pos += extra + 1;
+    return true;
+}
+
+} // namespace
+
+const TFontEntry* TFontTable::Entry(long long number) const
+{
+    if (number < 1 || static_cast<unsigned long long>(number) > entries.size())
+        return nullptr;
+    return &entries[static_cast<std::size_t>(number - 1)];
+}
+
+std::size_t GroupCapacity(FontGroup group)
+{
+    switch (group) {
+    case FontGroup::Main: return MainFontsCapacity;
+    case FontGroup::Serials: return SerialsFontsCapacity;
+    case FontGroup::Printworks: return PrintworksFontsCapacity;
+    }
+    return 0;
+}
+
+std::string FontListPath(FontGroup group, bool bonusSet)
+{
+    const char* folder = "MCD";
+    switch (group) {
+    case FontGroup::Main: folder = bonusSet ? "BON" : "MCD"; break;
+    case FontGroup::Serials: folder = "SCD"; break;
+    case FontGroup::Printworks: folder = "UCD"; break;
+    }
+    return MediaRoot + "QMSYS" + PathDelim + folder + PathDelim + "FONTS.LST";
+}
+
+std::string NextField(std::string& line)
+{
+    const std::size_t semicolon = line.find(';');
+    std::string field;
+    if (semicolon == std::string::npos) {
+        field.swap(line);
+    } else {
+        field = line.substr(0, semicolon);
+        line.erase(0, semicolon + 1);
+    }
+    return field;
+}
+
+EFontListError::EFontListError(Reason reason, const std::string& path, const std::string& detail)
+    : std::runtime_error("Cannot read the font list " + path + ": " + ReasonText(reason) +
+                         (detail.empty() || reason != Reason::ReadFailed ? "" : " (" + detail + ")")),
+      reason_(reason), path_(path)
+{
+}
+
+TFontListReadResult ParseFontList(std::string_view text, TFontTable& table)
+{
+    // Everything from the first Ctrl-Z on is not part of the file.
+    if (const std::size_t eof = text.find(CtrlZ); eof != std::string_view::npos)
+        text = text.substr(0, eof);
+
+    TFontListReadResult result;
+    std::vector<TFontEntry> entries;
+    std::size_t pos = 0;
+    // One line is always read, even from an empty file; reading stops at the
+    // end of the text after a line or at an end marker.
+    do {
+        std::size_t end = text.find('\r', pos);
+        if (end == std::string_view::npos)
+            end = text.size();
+        std::string line(text.substr(pos, end - pos));
+        pos = end;
+        if (pos < text.size()) {
+            ++pos; // the CR
+            if (pos < text.size() && text[pos] == '\n')
+                ++pos;
+        }
+
+        TFontEntry entry;
+        entry.KeyName = Cut(NextField(line), FontNameCapacity);
+        entry.DisplayName = Cut(NextField(line), FontNameCapacity);
+        entry.RegularFile = Cut(NextField(line), FontFileCapacity);
+        entry.BoldFile = Cut(NextField(line), FontFileCapacity);
+        entry.BoldItalicFile = Cut(NextField(line), FontFileCapacity);
+        entry.ItalicFile = Cut(NextField(line), FontFileCapacity);
+        if (entries.size() < table.capacity)
+            entries.push_back(std::move(entry));
+        else
+            ++result.dropped;
+
+        if (line == "..") {
+            result.endMarker = true;
+            break;
+        }
+    } while (pos < text.size());
+
+    table.entries = std::move(entries);
+    result.read = table.entries.size();
+    return result;
+}
+
+TFontListReadResult ReadFontList(const std::string& path, TFontTable& table)
+{
+    const std::string data = ReadWholeFile(MediaPath(path));
+    return ParseFontList(data, table);
+}
+
+bool IsListed(const TFontEntry& entry, bool bonusSet)
+{
+    const std::string& key = entry.KeyName;
+    const bool marked = !key.empty() && key.front() == EditionMarker;
+    if (!marked && !bonusSet)
+        return false;
+    return key.size() > (marked ? 1u : 0u);
+}
+
+std::string ItemText(const TFontEntry& entry, std::size_t number)
+{
+    const std::string& key = entry.KeyName;
+    const std::size_t first = !key.empty() && key.front() == EditionMarker ? 1 : 0;
+    if (key.size() <= first)
+        return {};
+    return key[first] + std::to_string(number);
+}
+
+long long ItemEntryNumber(std::string_view itemText)
+{
+    if (itemText.size() < 2)
+        return 0;
+    const std::string_view digits = itemText.substr(1);
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return 0;
+    long long value = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || end != digits.data() + digits.size())
+        return 0;
+    return value;
+}
+
+std::vector<TFontListItem> ListItems(const TFontTable& table, bool bonusSet)
+{
+    std::vector<TFontListItem> items;
+    for (std::size_t i = 0; i < table.entries.size(); ++i)
+        if (IsListed(table.entries[i], bonusSet))
+            items.push_back({ItemText(table.entries[i], i + 1), i + 1});
+    return items;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0)
+            AppendUtf8(out, Cp1252High[b - 0x80]);
+        else
+            AppendUtf8(out, b);
+    }
+    return out;
+}
+
+std::string Utf8ToCp1252(std::string_view utf8, char replacement, bool* ok)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    bool allOk = true;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        char32_t c;
+        if (!DecodeUtf8(utf8, pos, c)) {
+            out += replacement;
+            allOk = false;
+            continue;
+        }
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        int found = -1;
+        for (int i = 0; i < 32; ++i)
+            if (Cp1252High[i] == c) {
+                found = i;
+                break;
+            }
+        if (found >= 0) {
+            out += static_cast<char>(0x80 + found);
+        } else {
+            out += replacement;
+            allOk = false;
+        }
+    }
+    if (ok)
+        *ok = allOk;
+    return out;
+}
