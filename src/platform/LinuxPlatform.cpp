@@ -1,15 +1,30 @@
 #include "platform/LinuxPlatform.h"
 
+#include "platform/LinuxFonts.h"
+#include "platform/Locale.h"
+
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
+
+#include <cstdlib>
 
 int LinuxPlatform::DisplayBitsPerPixel()
 {
     if (auto* screen = QGuiApplication::primaryScreen())
         return screen->depth();
     return 24;
+}
+
+unsigned LinuxPlatform::ThreadLocale()
+{
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value)
+            return LocaleIdFromName(value);
+    }
+    return 0;
 }
 
 bool LinuxPlatform::OpenDocument(const std::string& file, const std::string& workDir,
@@ -21,4 +36,19 @@ bool LinuxPlatform::OpenDocument(const std::string& file, const std::string& wor
     // QDesktopServices hands the URL to the desktop's opener directly; no shell
     // ever sees the path.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+std::string LinuxPlatform::SpecialFolder(int csidl)
+{
+    if (csidl == CSIDL_FONTS)
+        return XdgFontsFolder();
+    return {};
+}
+
+std::unique_ptr<RegistryKey> LinuxPlatform::OpenRegistryKey(RegistryRoot root,
+                                                            const std::string& path)
+{
+    if (root == RegistryRoot::LocalMachine && (path == FontsKeyNT || path == FontsKey9x))
+        return OpenFontconfigFontsKey();
+    return nullptr;
 }

@@ -6,6 +6,18 @@
 class LinuxPlatform : public Platform {
 public:
     int DisplayBitsPerPixel() override;
+    // From the locale that governs messages: LC_ALL, then LC_MESSAGES, then LANG.
+    unsigned ThreadLocale() override;
+    OsVersion GetVersion() override { return {VER_PLATFORM_OTHER, 0}; }
+    std::string SpecialFolder(int csidl) override;
+    std::unique_ptr<RegistryKey> OpenRegistryKey(RegistryRoot root,
+                                                 const std::string& path) override;
+    // There is no WIN.INI: every entry is missing.
+    std::string GetProfileString(const std::string&, const std::string&,
+                                 const std::string& defaultValue) override
+    {
+        return defaultValue;
+    }
     bool OpenDocument(const std::string& file, const std::string& workDir,
                       bool maximized) override;
 };

@@ -9,6 +9,7 @@ Platform* g_platform = nullptr;
 }
 
 Platform::~Platform() = default;
+RegistryKey::~RegistryKey() = default;
 
 bool Platform::FileExists(const std::string& path)
 {

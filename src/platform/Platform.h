@@ -5,6 +5,30 @@
 #include <memory>
 #include <string>
 
+// A key of the Windows registry, or what stands in for it on other systems.
+class RegistryKey {
+public:
+    virtual ~RegistryKey();
+    // Whether the value exists; its string data goes to *data when given.
+    virtual bool QueryValue(const std::string& name, std::string* data) = 0;
+    virtual bool SetValue(const std::string& name, const std::string& data) = 0;
+    virtual bool DeleteValue(const std::string& name) = 0;
+};
+
+enum class RegistryRoot { LocalMachine, ClassesRoot };
+
+// Version of the operating system in the Windows form.
+struct OsVersion {
+    unsigned platformId; // VER_PLATFORM_WIN32_WINDOWS (1), VER_PLATFORM_WIN32_NT (2), other
+    unsigned major;
+};
+constexpr unsigned VER_PLATFORM_WIN32_WINDOWS = 1;
+constexpr unsigned VER_PLATFORM_WIN32_NT = 2;
+constexpr unsigned VER_PLATFORM_OTHER = 0xFFFF; // not Windows at all
+
+// Shell folder identifiers.
+constexpr int CSIDL_FONTS = 0x0014;
+
 class Platform {
 public:
     virtual ~Platform();
@@ -18,6 +42,23 @@ public:
     // Plain tests on the file system; the defaults ask the real one.
     virtual bool FileExists(const std::string& path);      // an existing non-folder
     virtual bool DirectoryExists(const std::string& path); // an existing folder
+
+    // --- locale -------------------------------------------------------------
+    // Locale identifier of the user-interface thread in the Windows form: the
+    // primary language in the low 10 bits (7 German, 9 English, ...); 0 unknown.
+    virtual unsigned ThreadLocale() = 0;
+
+    // --- system lookups ----------------------------------------------------
+    virtual OsVersion GetVersion() = 0;
+    // File-system path of a shell folder (CSIDL_...), without a trailing
+    // separator guarantee; "" when it cannot be determined.
+    virtual std::string SpecialFolder(int csidl) = 0;
+    // Opens a registry key with all access rights; null when it cannot be opened.
+    virtual std::unique_ptr<RegistryKey> OpenRegistryKey(RegistryRoot root,
+                                                         const std::string& path) = 0;
+    // A string of the WIN.INI profile; Default when the entry is missing.
+    virtual std::string GetProfileString(const std::string& section, const std::string& key,
+                                         const std::string& defaultValue) = 0;
 
     // --- documents ----------------------------------------------------------
     // Open File with the desktop's default program ("open" verb), with WorkDir as

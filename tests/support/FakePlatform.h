@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Platform.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -9,18 +11,43 @@
 // build their CD trees in temporary folders).
 class FakePlatform : public Platform {
 public:
+    // display
     int bitsPerPixel = 24;
     int colorPlanes = 1;
-    bool openDocumentResult = true;
+    int DisplayBitsPerPixel() override { return bitsPerPixel; }
+    int DisplayColorPlanes() override { return colorPlanes; }
 
+    // locale
+    unsigned threadLocale = 0x0409;
+    unsigned ThreadLocale() override { return threadLocale; }
+
+    // version and shell folders
+    OsVersion version{VER_PLATFORM_WIN32_NT, 5};
+    std::map<int, std::string> specialFolders;
+    OsVersion GetVersion() override { return version; }
+    std::string SpecialFolder(int csidl) override;
+
+    // registry: key path -> values; keys listed in lockedKeys cannot be opened,
+    // keys missing from the map cannot be opened either.
+    std::map<std::string, std::map<std::string, std::string>> registry;
+    std::set<std::string> lockedKeys;
+    std::vector<std::string> registryLog; // "open KEY", "query NAME", "set NAME=DATA", "delete NAME"
+    std::unique_ptr<RegistryKey> OpenRegistryKey(RegistryRoot root,
+                                                 const std::string& path) override;
+
+    // WIN.INI: section -> key -> value
+    std::map<std::string, std::map<std::string, std::string>> profile;
+    std::vector<std::string> profileLog; // the keys asked for, in order
+    std::string GetProfileString(const std::string& section, const std::string& key,
+                                 const std::string& defaultValue) override;
+
+    // documents
+    bool openDocumentResult = true;
     struct OpenedDocument {
         std::string file, workDir;
         bool maximized;
     };
     std::vector<OpenedDocument> openedDocuments;
-
-    int DisplayBitsPerPixel() override { return bitsPerPixel; }
-    int DisplayColorPlanes() override { return colorPlanes; }
     bool OpenDocument(const std::string& file, const std::string& workDir, bool maximized) override
     {
         openedDocuments.push_back({file, workDir, maximized});

@@ -1,0 +1,57 @@
+#include "app/Program.h"
+
+#include "app/Globals.h"
+#include "app/Setmain.h"
+#include "fonts/Zkprgman.h"
+#include "platform/LinuxPlatform.h"
+#include "ui/TApplication.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TForm1> g_form1;
+}
+
+bool CreateWindows()
+{
+    g_form1 = std::make_unique<TForm1>();
+    if (g_form1->StartupRefused()) {
+        g_form1.reset();
+        return false;
+    }
+    // Further windows join here, in this order: font window, sample pages,
+    // add-to-cart, cart, leave-with-cart, order form.
+    TForm1::TextWindows.clear();
+    return true;
+}
+
+void DestroyWindows()
+{
+    TForm1::TextWindows.clear();
+    TForm1::ShowFontWindow = nullptr;
+    TForm1::CloseGuard = nullptr;
+    g_form1.reset();
+}
+
+int RunProgram(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    LinuxPlatform platform;
+    ScopedPlatform usePlatform(&platform);
+
+    CommandLine.clear();
+    // The program's own path; argv[0] may be relative or a bare name.
+    CommandLine.push_back(QCoreApplication::applicationFilePath().toStdString());
+    for (int i = 1; i < argc; ++i)
+        CommandLine.push_back(argv[i]);
+
+    InitializeCom();
+    int rc = 0;
+    if (CreateWindows()) {
+        Form1->show();
+        rc = app.exec();
+    }
+    DestroyWindows();
+    UninitializeCom();
+    return rc;
+}

@@ -1,0 +1,116 @@
+#pragma once
+// The main window: a picture menu with four entries over the title picture,
+// the publisher's contact lines and the language flag panel.
+#include "app/Language.h"
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+// A window whose texts follow the interface language.
+class TTextWindow {
+public:
+    virtual ~TTextWindow() = default;
+    virtual void SetEnglish() = 0;
+    virtual void SetGerman() = 0;
+};
+
+class TImage;
+class TShape;
+class TLabel;
+class TPanel;
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // Start-up refused (no QMSYS under the media root): the program ends with 0.
+    bool StartupRefused() const { return startupRefused_; }
+
+    // Controls, bottom to top.
+    TImage* TitleImage;
+    TShape* Box10;
+    TShape* Box1;
+    TLabel* Menu1Label;
+    TShape* Box2;
+    TLabel* Menu2Label;
+    TShape* Box8;
+    TLabel* Menu8Label;
+    TLabel* Menu10Label;
+    TLabel* Label1;
+    TLabel* Label2;
+    TLabel* Label3;
+    TPanel* GermanPanel;
+    TImage* Image1;
+    TLabel* Label4;
+    TPanel* EnglishPanel;
+    TImage* Image3;
+    TImage* Image4;
+    TLabel* Label5;
+
+    static const std::vector<TCaptionTriple>& MainCaptions();
+
+    // The close guard of the ordering: may refuse the close (a filled cart).
+    // Allows when unset.
+    static std::function<bool()> CloseGuard;
+    // Shows the font window modally (entries 1 and 3); set when the font window exists.
+    static std::function<void()> ShowFontWindow;
+    // The other windows, in the order a language switch tells them: sample
+    // pages, font window, add-to-cart, cart, order form, leave-with-cart.
+    static std::vector<TTextWindow*> TextWindows;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void FormCloseQuery(bool& canClose);
+    void FormClose();
+
+    void Highlight(TShape* shape);
+    void Unhighlight(TShape* except);
+
+    void TitleImageMouseMove();
+    void Box1MouseMove();
+    void Box2MouseMove();
+    void Box8MouseMove();
+    void Box10MouseMove();
+    void Menu1LabelMouseMove();
+    void Menu2LabelMouseMove();
+    void Menu8LabelMouseMove();
+    void Menu10LabelMouseMove();
+
+    void Menu1LabelClick();
+    void Box1MouseUp(Qt::MouseButton button);
+    void Menu2LabelClick();
+    void Box2MouseDown(Qt::MouseButton button);
+    void Menu8LabelClick();
+    void Box8MouseDown(Qt::MouseButton button);
+    void Menu10LabelClick();
+    void Box10MouseUp(Qt::MouseButton button);
+
+    void SwitchToEnglish();
+    void SwitchToGerman();
+    void EnglishPanelClick();
+    void Image3Click();
+    void Image4Click();
+    void Label5Click();
+    void GermanPanelClick();
+    void Image1Click();
+    void Label4Click();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OpenCatalog();
+    void SwitchLanguage(int language);
+    void ChooseLanguage();
+    void Welcome();
+    void LoadTitlePicture(const char* s16, const char* s256, const char* sHi, const char* sHix);
+    void CreateControls();
+    bool startupRefused_ = false;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,169 @@
+#include "ui/Controls.h"
+
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <stdexcept>
+
+QString CaptionDisplayText(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&') {
+            if (i + 1 < caption.size() && caption[i + 1] == u'&') {
+                shown += u'&';
+                ++i;
+            }
+            // a single "&" marks the next character as the accelerator
+            continue;
+        }
+        shown += caption[i];
+    }
+    return shown;
+}
+
+// --- TMouseEvents -----------------------------------------------------------
+
+TMouseEvents::TMouseEvents(QWidget* target) : QObject(target), target_(target)
+{
+    target->setMouseTracking(true);
+    target->installEventFilter(this);
+}
+
+bool TMouseEvents::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != target_)
+        return false;
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        emit MouseMove();
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() == Qt::LeftButton)
+            leftPressed_ = true;
+        emit MouseDown(me->button());
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const bool click = me->button() == Qt::LeftButton && leftPressed_ &&
+                           target_->rect().contains(me->position().toPoint());
+        if (me->button() == Qt::LeftButton)
+            leftPressed_ = false;
+        emit MouseUp(me->button());
+        if (click)
+            emit Click();
+        break;
+    }
+    default:
+        break;
+    }
+    return false;
+}
+
+// --- TLabel -----------------------------------------------------------------
+
+TLabel::TLabel(QWidget* parent, const QString& caption) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setAutoFillBackground(false);
+    setAttribute(Qt::WA_TranslucentBackground);
+    mouse_ = new TMouseEvents(this);
+    SetCaption(caption);
+}
+
+void TLabel::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    setText(CaptionDisplayText(caption));
+    if (autoSize_)
+        adjustSize();
+}
+
+void TLabel::SetAutoSize(bool on)
+{
+    autoSize_ = on;
+    if (on)
+        adjustSize();
+}
+
+// --- TShape -----------------------------------------------------------------
+
+TShape::TShape(QWidget* parent) : QWidget(parent) { mouse_ = new TMouseEvents(this); }
+
+void TShape::SetBrushColor(const QColor& c)
+{
+    if (brush_ != c) {
+        brush_ = c;
+        update();
+    }
+}
+
+void TShape::SetPenColor(const QColor& c)
+{
+    if (pen_ != c) {
+        pen_ = c;
+        update();
+    }
+}
+
+void TShape::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.fillRect(rect(), brush_);
+    p.setPen(pen_);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+// --- TImage -----------------------------------------------------------------
+
+TImage::TImage(QWidget* parent) : QWidget(parent) { mouse_ = new TMouseEvents(this); }
+
+void TImage::LoadFromFile(const std::string& path)
+{
+    QImageReader reader(QString::fromStdString(path));
+    QImage image = reader.read();
+    if (image.isNull())
+        throw std::runtime_error("Das Bild " + path + " kann nicht geladen werden (" +
+                                 reader.errorString().toStdString() + ")");
+    SetPicture(QPixmap::fromImage(image));
+}
+
+void TImage::SetPicture(const QPixmap& pixmap)
+{
+    picture_ = pixmap;
+    update();
+}
+
+void TImage::paintEvent(QPaintEvent*)
+{
+    if (picture_.isNull())
+        return;
+    QPainter p(this);
+    p.drawPixmap(0, 0, picture_);
+}
+
+// --- TPanel -----------------------------------------------------------------
+
+TPanel::TPanel(QWidget* parent) : QFrame(parent)
+{
+    setFrameStyle(QFrame::Panel | QFrame::Raised);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    mouse_ = new TMouseEvents(this);
+}
+
+// --- TPaintBox --------------------------------------------------------------
+
+TPaintBox::TPaintBox(QWidget* parent) : QWidget(parent) {}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    emit Paint(p);
+}

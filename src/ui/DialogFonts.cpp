@@ -1,0 +1,123 @@
+#include "ui/DialogFonts.h"
+
+#include "fonts/Zkprgman.h"
+#include "ui/ControlKinds.h"
+
+#include <QWidget>
+
+std::string DialogFontName;
+
+namespace {
+
+bool g_windowTested = false;
+bool g_windowAvailable = false;
+bool g_dialogTested = false;
+bool g_dialogAvailable = false;
+
+const QString NewName = QStringLiteral("Tahoma");
+
+void SetFontName(QWidget* w, const QString& name)
+{
+    QFont f = w->font();
+    f.setFamily(name);
+    w->setFont(f);
+}
+
+// The font rule: a control of the kind whose own font is one of the design
+// fonts gets the new name; size, style and colour stay.
+void FontRule(QWidget* w, ControlKind kind, const QString& newName)
+{
+    if (!IsKind(w, kind) || !w->testAttribute(Qt::WA_SetFont))
+        return;
+    const QString family = w->font().family();
+    if (family == QLatin1String("MS Sans Serif") || family == QLatin1String("Small Fonts"))
+        SetFontName(w, newName);
+}
+
+void LabelsAndMemos(QWidget* w)
+{
+    FontRule(w, ControlKind::Label, NewName);
+    FontRule(w, ControlKind::Memo, NewName);
+}
+
+void DialogRules(QWidget* w, const QString& name)
+{
+    FontRule(w, ControlKind::Label, name);
+    FontRule(w, ControlKind::Memo, name);
+    FontRule(w, ControlKind::CheckBox, name);
+}
+
+void GroupBoxStep(QWidget* d, const QString& name)
+{
+    if (!IsKind(d, ControlKind::GroupBox))
+        return;
+    FontRule(d, ControlKind::GroupBox, name);
+    for (QWidget* e : ChildControls(d)) {
+        FontRule(e, ControlKind::Label, name);
+        FontRule(e, ControlKind::CheckBox, name);
+    }
+}
+
+} // namespace
+
+void AdaptWindowFonts(QWidget* form)
+{
+    if (!g_windowTested) {
+        g_windowAvailable = IsFontInstalled("Tahoma", "Regular");
+        g_windowTested = true;
+    }
+    if (!g_windowAvailable)
+        return;
+    SetFontName(form, NewName);
+    for (QWidget* c : ChildControls(form)) {
+        LabelsAndMemos(c);
+        if (IsKind(c, ControlKind::Notebook))
+            for (QWidget* page : NotebookPages(c))
+                for (QWidget* d : ChildControls(page))
+                    LabelsAndMemos(d);
+        if (IsKind(c, ControlKind::ScrollBox))
+            for (QWidget* d : ScrollBoxChildren(c))
+                LabelsAndMemos(d);
+    }
+}
+
+void AdaptDialogFonts(QWidget* form)
+{
+    if (!g_dialogTested) {
+        bool found = IsFontInstalled("Tahoma", "Regular");
+        if (!found)
+            found = IsFontInstalled("Tahoma Standard", "Regular");
+        if (found)
+            DialogFontName = "Tahoma";
+        g_dialogAvailable = found;
+        g_dialogTested = true;
+    }
+    if (!g_dialogAvailable)
+        return;
+    const QString name = QString::fromStdString(DialogFontName);
+    SetFontName(form, name);
+    for (QWidget* c : ChildControls(form)) {
+        DialogRules(c, name);
+        if (IsKind(c, ControlKind::Notebook))
+            for (QWidget* page : NotebookPages(c))
+                for (QWidget* d : ChildControls(page)) {
+                    GroupBoxStep(d, name);
+                    DialogRules(d, name);
+                }
+        if (IsKind(c, ControlKind::Panel))
+            for (QWidget* d : ChildControls(c)) {
+                GroupBoxStep(d, name);
+                DialogRules(d, name);
+            }
+        if (IsKind(c, ControlKind::ScrollBox))
+            for (QWidget* d : ScrollBoxChildren(c))
+                DialogRules(d, name);
+    }
+}
+
+void ResetDialogFontTests()
+{
+    g_windowTested = g_windowAvailable = false;
+    g_dialogTested = g_dialogAvailable = false;
+    DialogFontName.clear();
+}
