@@ -1,0 +1,344 @@
+#include "app/Globals.h"
+#include "app/Program.h"
+#include "app/Setmain.h"
+#include "ui/Controls.h"
+#include "ui/DialogFonts.h"
+#include "ui/zkImgMan.h"
+#include "FakePlatform.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor BarFill(0, 64, 128), BarHover(0, 128, 192), Silver(192, 192, 192);
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        ResetDialogFontTests();
+        UnloadImageLibrary();
+        UseBonusSet = false;
+        Language = 1;
+        platform.threadLocale = 0x0409;
+    }
+    void TearDown() override
+    {
+        DestroyWindows();
+        SetImageFormatsForTesting({});
+    }
+    // Creates the windows for a program started as "<root>start <params>".
+    bool Start(const MediaFixture& media, std::vector<std::string> params = {})
+    {
+        CommandLine = {media.Root() + "start"};
+        CommandLine.insert(CommandLine.end(), params.begin(), params.end());
+        return CreateWindows();
+    }
+    QColor TitleColour() const
+    {
+        return Form1->TitleImage->Picture().toImage().pixelColor(5, 5);
+    }
+    FakePlatform platform;
+    ScopedPlatform use{&platform};
+    BoxAnswerer boxes;
+};
+
+TEST_F(MainWindowTest, RefusesWithoutSystemFolderAndShowsNoWindow)
+{
+    MediaFixture::Options o;
+    o.systemFolder = false;
+    MediaFixture media(o);
+    EXPECT_FALSE(Start(media));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Software von Quillmark");
+    EXPECT_EQ(boxes.boxes[0].text, "Dieses Programm kann nur von einem CD-ROM aus gestartet werden");
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_OK)); // no icon
+    EXPECT_EQ(boxes.boxes[0].owner, nullptr);
+    EXPECT_EQ(Form1, nullptr);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(),
+                             QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return w->isVisible(); }));
+}
+
+TEST_F(MainWindowTest, StartsOnLowerCaseTreeAndGreetsInTheLocaleLanguage)
+{
+    MediaFixture media(MediaFixture::Options{.lowerCase = true});
+    ASSERT_TRUE(Start(media));
+    EXPECT_EQ(MediaRoot, media.Root());
+    EXPECT_TRUE(ImageLibraryReady);
+    EXPECT_FALSE(Form1->TitleImage->Picture().isNull());
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(Form1->size(), QSize(620, 425));
+
+    platform.threadLocale = 0x0C07; // German (Austria)
+    Form1->FormShow();
+    EXPECT_EQ(Language, 0);
+    EXPECT_FALSE(Form1->EnglishPanel->isHidden());
+    EXPECT_TRUE(Form1->GermanPanel->isHidden());
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Glyphora Starter Edition");
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
+    EXPECT_NE(boxes.boxes[0].text.find("10.000 Schriften"), std::string::npos);
+
+    platform.threadLocale = 0x100C; // French (Switzerland)
+    Form1->FormShow();
+    EXPECT_EQ(Language, 1);
+    EXPECT_EQ(boxes.boxes.back().text.rfind("Welcome to Glyphora Starter Edition.", 0), 0u);
+}
+
+TEST_F(MainWindowTest, MissingTitlePicturesAndImageFolderAreReportedAndStartUpGoesOn)
+{
+    MediaFixture::Options o;
+    o.titlePictures = false;
+    MediaFixture noPictures(o);
+    ASSERT_TRUE(Start(noPictures));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONERROR | MB_OK));
+    EXPECT_NE(boxes.boxes[0].text.find("ttl_16.BMP"), std::string::npos) << boxes.boxes[0].text;
+    EXPECT_TRUE(Form1->TitleImage->Picture().isNull());
+    DestroyWindows();
+    UnloadImageLibrary();
+
+    MediaFixture::Options o2;
+    o2.imageFolder = false;
+    MediaFixture noImg(o2);
+    boxes.boxes.clear();
+    ASSERT_TRUE(Start(noImg));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find("IMG"), std::string::npos);
+    EXPECT_FALSE(ImageLibraryReady);
+    // the remaining steps were skipped: no title picture
+    EXPECT_TRUE(Form1->TitleImage->Picture().isNull());
+}
+
+TEST_F(MainWindowTest, ImageLibraryWithoutGifSupportWarnsInGerman)
+{
+    SetImageFormatsForTesting({"bmp", "png"});
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].title, "Hinweis");
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONWARNING | MB_OK));
+    EXPECT_EQ(boxes.boxes[0].text, ImageLibraryWarning);
+    EXPECT_FALSE(ImageLibraryReady);
+    EXPECT_FALSE(Form1->TitleImage->Picture().isNull()); // start-up went on
+}
+
+TEST_F(MainWindowTest, HoverLightsOneBarAndTheTitleResetsAll)
+{
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    TShape* bars[] = {Form1->Box1, Form1->Box2, Form1->Box8, Form1->Box10};
+
+    QTest::mouseMove(Form1->Menu8Label, QPoint(5, 5));
+    for (TShape* b : bars) {
+        EXPECT_EQ(b->BrushColor(), b == Form1->Box8 ? BarHover : BarFill);
+        EXPECT_EQ(b->PenColor(), Silver);
+    }
+    QTest::mouseMove(Form1->Box1, QPoint(250, 10)); // right of the caption, on the bar
+    for (TShape* b : bars)
+        EXPECT_EQ(b->BrushColor(), b == Form1->Box1 ? BarHover : BarFill);
+    QTest::mouseMove(Form1->Label1, QPoint(2, 2)); // contact lines change nothing
+    EXPECT_EQ(Form1->Box1->BrushColor(), BarHover);
+    QTest::mouseMove(Form1->TitleImage, QPoint(20, 20));
+    for (TShape* b : bars)
+        EXPECT_EQ(b->BrushColor(), BarFill);
+}
+
+TEST_F(MainWindowTest, EntriesActOnPressReleaseOrClickWithAnyBarButton)
+{
+    MediaFixture media(MediaFixture::Options{.lowerCase = true});
+    ASSERT_TRUE(Start(media));
+    int fontWindowShown = 0;
+    bool bonusWhenShown = false;
+    TForm1::ShowFontWindow = [&] {
+        ++fontWindowShown;
+        bonusWhenShown = UseBonusSet;
+    };
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    const QPoint onBar(250, 10);
+
+    // entry 1: on the bar the release acts, with any button
+    QTest::mousePress(Form1->Box1, Qt::LeftButton, {}, onBar);
+    EXPECT_EQ(fontWindowShown, 0);
+    QTest::mouseRelease(Form1->Box1, Qt::LeftButton, {}, onBar);
+    EXPECT_EQ(fontWindowShown, 1);
+    QTest::mousePress(Form1->Box1, Qt::RightButton, {}, onBar);
+    QTest::mouseRelease(Form1->Box1, Qt::RightButton, {}, onBar);
+    EXPECT_EQ(fontWindowShown, 2);
+    // on the caption a complete left click acts; a right click does not
+    QTest::mouseClick(Form1->Menu1Label, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(fontWindowShown, 3);
+    QTest::mouseClick(Form1->Menu1Label, Qt::RightButton, {}, QPoint(3, 3));
+    EXPECT_EQ(fontWindowShown, 3);
+    EXPECT_FALSE(bonusWhenShown);
+
+    // entry 2: the press acts at once, and opens the catalog without a report
+    platform.openDocumentResult = false;
+    QTest::mousePress(Form1->Box2, Qt::RightButton, {}, onBar);
+    ASSERT_EQ(platform.openedDocuments.size(), 1u);
+    EXPECT_EQ(platform.openedDocuments[0].file, "index.htm");
+    EXPECT_EQ(platform.openedDocuments[0].workDir, media.Root() + "html");
+    EXPECT_TRUE(platform.openedDocuments[0].maximized);
+    QTest::mouseRelease(Form1->Box2, Qt::RightButton, {}, onBar);
+    EXPECT_EQ(platform.openedDocuments.size(), 1u);
+    QTest::mouseClick(Form1->Menu2Label, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(platform.openedDocuments.size(), 2u);
+    EXPECT_TRUE(boxes.boxes.size() <= 1u); // at most the welcome
+
+    // entry 3: the press sets the bonus set before the font window shows
+    QTest::mousePress(Form1->Box8, Qt::LeftButton, {}, onBar);
+    EXPECT_EQ(fontWindowShown, 4);
+    EXPECT_TRUE(bonusWhenShown);
+    QTest::mouseRelease(Form1->Box8, Qt::LeftButton, {}, onBar);
+    EXPECT_EQ(fontWindowShown, 4);
+    // entry 1 afterwards keeps the bonus set
+    QTest::mouseClick(Form1->Menu1Label, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_TRUE(bonusWhenShown);
+}
+
+TEST_F(MainWindowTest, ExitAsksTheCloseGuard)
+{
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    ASSERT_TRUE(ImageLibraryReady);
+
+    bool allow = false;
+    int asked = 0;
+    TForm1::CloseGuard = [&] {
+        ++asked;
+        return allow;
+    };
+    QTest::mouseClick(Form1->Menu10Label, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_TRUE(ImageLibraryReady);
+
+    allow = true;
+    QTest::mousePress(Form1->Box10, Qt::RightButton, {}, QPoint(250, 10));
+    EXPECT_TRUE(Form1->isVisible()); // the release acts, not the press
+    QTest::mouseRelease(Form1->Box10, Qt::RightButton, {}, QPoint(250, 10));
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(ImageLibraryReady);
+}
+
+class RecordingWindow : public TTextWindow {
+public:
+    RecordingWindow(std::string name, std::vector<std::string>& log) : name_(name), log_(log) {}
+    void SetEnglish() override { log_.push_back(name_ + " en"); }
+    void SetGerman() override { log_.push_back(name_ + " de"); }
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+TEST_F(MainWindowTest, FlagsSwitchCaptionsTitleAndOtherWindows)
+{
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    std::vector<std::string> log;
+    RecordingWindow a("pdf", log), b("fonts", log);
+    TForm1::TextWindows = {&a, &b};
+    platform.threadLocale = 0x0407;
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    QTest::qWait(20); // the welcome follows the show
+    EXPECT_EQ(Language, 0);
+    const QColor german = TitleColour();
+    const QString label3 = Form1->Label3->text();
+    EXPECT_EQ(Form1->Menu1Label->text(), "50 kostenlose Schriften installieren");
+
+    // the panel background, either flag and the text all switch
+    QTest::mouseClick(Form1->EnglishPanel, Qt::LeftButton, {}, QPoint(185, 22));
+    EXPECT_EQ(Language, 1);
+    EXPECT_EQ(Form1->Menu1Label->Caption(), "View && install 50 free typefaces");
+    EXPECT_EQ(Form1->Menu1Label->text(), "View & install 50 free typefaces");
+    EXPECT_EQ(Form1->Menu10Label->text(), "Exit");
+    EXPECT_EQ(Form1->Label2->text().left(7), "phone +");
+    EXPECT_EQ(Form1->Label3->text(), label3);
+    EXPECT_EQ(Form1->Label4->text(), "Switch to German");
+    EXPECT_NE(TitleColour(), german);
+    EXPECT_TRUE(Form1->EnglishPanel->isHidden());
+    EXPECT_TRUE(Form1->GermanPanel->isVisible());
+
+    QTest::mouseClick(Form1->Image1, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(Language, 0);
+    EXPECT_EQ(Form1->Menu1Label->text(), "50 kostenlose Schriften installieren");
+    EXPECT_EQ(Form1->Label2->text().left(8), "Telefon ");
+    EXPECT_EQ(TitleColour(), german);
+
+    for (QWidget* target : {static_cast<QWidget*>(Form1->Image3), static_cast<QWidget*>(Form1->Image4),
+                            static_cast<QWidget*>(Form1->Label5)}) {
+        Form1->SwitchToGerman();
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(3, 3));
+        EXPECT_EQ(Language, 1);
+    }
+    QTest::mouseClick(Form1->Label4, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(Language, 0);
+
+    // the other windows follow in order on every switch
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[0], "pdf de");
+    EXPECT_EQ(log[1], "fonts de");
+    EXPECT_EQ(log[2], "pdf en");
+    EXPECT_EQ(log[3], "fonts en");
+}
+
+TEST_F(MainWindowTest, SwitchWithoutEnglishTitleStillTellsTheOtherWindows)
+{
+    MediaFixture media;
+    for (const char* s : {"16", "256", "hi", "hix"})
+        std::remove((media.Root() + "QMSYS/BMP/ttle_" + s + ".BMP").c_str());
+    ASSERT_TRUE(Start(media));
+    std::vector<std::string> log;
+    RecordingWindow a("pdf", log);
+    TForm1::TextWindows = {&a};
+    Form1->SwitchToEnglish();
+    EXPECT_EQ(log, std::vector<std::string>{"pdf en"});
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONERROR | MB_OK));
+    EXPECT_TRUE(Form1->TitleImage->Picture().isNull());
+    EXPECT_EQ(Form1->Menu10Label->text(), "Exit");
+}
+
+TEST(CaptionRule, AmpersandsOnLabelsAndButtons)
+{
+    struct {
+        const char* caption;
+        const char* shown;
+    } cases[] = {{"View && install", "View & install"}, {"&Install", "Install"},
+                 {"a&&&b", "a&b"}, {"trailing &", "trailing "}, {"plain", "plain"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CaptionDisplayText(c.caption), QString(c.shown)) << c.caption;
+}
+
+TEST(ErrorReport, ExceptionFromAnEventHandlerIsShownAndTheProgramGoesOn)
+{
+    TestApp();
+    BoxAnswerer boxes;
+    TLabel label(nullptr, "x");
+    QObject::connect(label.Mouse(), &TMouseEvents::Click,
+                     [] { throw std::runtime_error("Datei X kann nicht geöffnet werden"); });
+    label.show();
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(1, 1));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Datei X kann nicht geöffnet werden");
+    EXPECT_EQ(boxes.boxes[0].title, "Glyphora Starter Edition");
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONERROR | MB_OK));
+    // and the next event is handled as usual
+    QTest::mouseClick(&label, Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+}
+
+} // namespace
