@@ -1,0 +1,153 @@
+#include "platform/LinuxFonts.h"
+#include "ui/Controls.h"
+#include "ui/DialogFonts.h"
+#include "FakePlatform.h"
+#include "TestSupport.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+QFont Design(const char* family, int px = 11)
+{
+    QFont f(family);
+    f.setPixelSize(px);
+    return f;
+}
+
+struct Window {
+    QWidget form;
+    QLabel* small;       // "Small Fonts" on the window
+    QLabel* arial;       // "Arial" on the window
+    QLabel* inherits;    // no font of its own
+    QPlainTextEdit* memo;
+    QCheckBox* check;
+    TPanel* panel;
+    QLabel* inPanel;
+    QGroupBox* groupInPanel;
+    QLabel* inGroupInPanel;
+    QPlainTextEdit* memoInGroupInPanel;
+    QGroupBox* groupOnWindow;
+    QLabel* inGroupOnWindow;
+    QTabWidget* notebook;
+    QLabel* onPage;
+    QCheckBox* checkOnPage;
+
+    template <class T> T* Own(T* w, const char* family)
+    {
+        w->setFont(Design(family));
+        return w;
+    }
+
+    Window()
+    {
+        form.setFont(Design("MS Sans Serif"));
+        small = Own(new QLabel("s", &form), "Small Fonts");
+        small->setFont(Design("Small Fonts", 9));
+        arial = Own(new QLabel("a", &form), "Arial");
+        inherits = new QLabel("i", &form);
+        memo = Own(new QPlainTextEdit(&form), "MS Sans Serif");
+        check = Own(new QCheckBox("c", &form), "MS Sans Serif");
+        panel = Own(new TPanel(&form), "MS Sans Serif");
+        inPanel = Own(new QLabel("p", panel), "MS Sans Serif");
+        groupInPanel = Own(new QGroupBox("g", panel), "MS Sans Serif");
+        inGroupInPanel = Own(new QLabel("gl", groupInPanel), "MS Sans Serif");
+        memoInGroupInPanel = Own(new QPlainTextEdit(groupInPanel), "MS Sans Serif");
+        groupOnWindow = Own(new QGroupBox("w", &form), "MS Sans Serif");
+        inGroupOnWindow = Own(new QLabel("wl", groupOnWindow), "MS Sans Serif");
+        notebook = new QTabWidget(&form);
+        auto* page = new QWidget;
+        onPage = Own(new QLabel("n", page), "Small Fonts");
+        checkOnPage = Own(new QCheckBox("nc", page), "MS Sans Serif");
+        notebook->addTab(page, "1");
+    }
+};
+
+class DialogFontsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        ResetDialogFontTests();
+        platform.registry[FontsKeyNT] = {};
+    }
+    void TearDown() override { ResetDialogFontTests(); }
+    FakePlatform platform;
+    ScopedPlatform use{&platform};
+};
+
+TEST_F(DialogFontsTest, WithTahomaWindowsAndDialogsDifferInReach)
+{
+    platform.registry[FontsKeyNT]["Tahoma (TrueType)"] = "TAHOMA.TTF";
+    Window w;
+    AdaptWindowFonts(&w.form);
+    EXPECT_EQ(w.form.font().family(), "Tahoma");
+    EXPECT_EQ(w.small->font().family(), "Tahoma");
+    EXPECT_EQ(w.small->font().pixelSize(), 9); // only the name changes
+    EXPECT_EQ(w.arial->font().family(), "Arial");
+    EXPECT_EQ(w.inherits->font().family(), "Tahoma"); // follows the window
+    EXPECT_EQ(w.memo->font().family(), "Tahoma");
+    EXPECT_EQ(w.check->font().family(), "MS Sans Serif");
+    EXPECT_EQ(w.inPanel->font().family(), "MS Sans Serif");  // panels are not entered
+    EXPECT_EQ(w.onPage->font().family(), "Tahoma");          // notebook pages are
+    EXPECT_EQ(w.checkOnPage->font().family(), "MS Sans Serif");
+    EXPECT_EQ(w.groupOnWindow->font().family(), "MS Sans Serif");
+
+    Window d;
+    AdaptDialogFonts(&d.form);
+    EXPECT_EQ(DialogFontName, "Tahoma");
+    EXPECT_EQ(d.check->font().family(), "Tahoma");
+    EXPECT_EQ(d.inPanel->font().family(), "Tahoma");
+    EXPECT_EQ(d.groupInPanel->font().family(), "Tahoma");
+    EXPECT_EQ(d.inGroupInPanel->font().family(), "Tahoma");
+    EXPECT_EQ(d.memoInGroupInPanel->font().family(), "MS Sans Serif"); // memos in group boxes stay
+    EXPECT_EQ(d.groupOnWindow->font().family(), "MS Sans Serif");      // not on the window itself
+    EXPECT_EQ(d.inGroupOnWindow->font().family(), "MS Sans Serif");
+    EXPECT_EQ(d.panel->font().family(), "MS Sans Serif"); // a panel matches no rule
+    EXPECT_EQ(d.checkOnPage->font().family(), "Tahoma");
+}
+
+TEST_F(DialogFontsTest, OnlyTahomaStandardSwitchesTheDialogsAlone)
+{
+    platform.registry[FontsKeyNT]["Tahoma Standard (TrueType)"] = "x";
+    Window w, d;
+    AdaptWindowFonts(&w.form);
+    AdaptDialogFonts(&d.form);
+    EXPECT_EQ(w.small->font().family(), "Small Fonts");
+    EXPECT_EQ(w.form.font().family(), "MS Sans Serif");
+    EXPECT_EQ(DialogFontName, "Tahoma");
+    EXPECT_EQ(d.small->font().family(), "Tahoma");
+}
+
+TEST_F(DialogFontsTest, WithoutTahomaNothingChangesAndTheSystemIsAskedOnce)
+{
+    Window w, d;
+    AdaptWindowFonts(&w.form);
+    AdaptDialogFonts(&d.form);
+    EXPECT_EQ(w.small->font().family(), "Small Fonts");
+    EXPECT_EQ(d.check->font().family(), "MS Sans Serif");
+    EXPECT_EQ(DialogFontName, "");
+
+    // installed later in the run: not noticed
+    platform.registry[FontsKeyNT]["Tahoma (TrueType)"] = "x";
+    const auto asked = platform.registryLog.size();
+    Window w2;
+    AdaptWindowFonts(&w2.form);
+    AdaptDialogFonts(&w2.form);
+    EXPECT_EQ(platform.registryLog.size(), asked);
+    EXPECT_EQ(w2.small->font().family(), "Small Fonts");
+}
+
+TEST_F(DialogFontsTest, UnreadableFontListCountsAsInstalled)
+{
+    platform.lockedKeys.insert(FontsKeyNT);
+    Window w;
+    AdaptWindowFonts(&w.form);
+    EXPECT_EQ(w.small->font().family(), "Tahoma");
+}
+
+} // namespace
