@@ -1,0 +1,515 @@
+#include "files/zkTTF.h"
+
+#include "TempDir.h"
+#include "TtfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ttfw::Bytes;
+using ttfw::NameRec;
+
+class MessageCatcher {
+public:
+    MessageCatcher()
+    {
+        previous_ = SetTTFMessageHandler([this](const std::string& t) { messages.push_back(t); });
+    }
+    ~MessageCatcher() { SetTTFMessageHandler(previous_); }
+    std::vector<std::string> messages;
+
+private:
+    TTFMessageHandler previous_;
+};
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+bool IsValidUtf8(const std::string& s)
+{
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+        if (extra < 0 || i + extra >= s.size() + (extra == 0 ? 1 : 0))
+            return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += 1 + extra;
+    }
+    return true;
+}
+
+Bytes DefaultOS2() { return ttfw::OS2(3); }
+Bytes DefaultPost() { return ttfw::Post({0, 3}, {}); }
+Bytes DefaultName() { return ttfw::Name({ttfw::MsName(4, "Test Font")}); }
+
+Bytes FontWithName(const Bytes& name)
+{
+    return ttfw::Font({{"head", ttfw::Head()}, {"OS/2", DefaultOS2()}, {"name", name}, {"post", DefaultPost()}});
+}
+
+Bytes FontWithPost(const Bytes& post)
+{
+    return ttfw::Font({{"head", ttfw::Head()}, {"OS/2", DefaultOS2()}, {"name", DefaultName()}, {"post", post}});
+}
+
+Bytes FontWithOS2(const Bytes& os2)
+{
+    return ttfw::Font({{"head", ttfw::Head()}, {"OS/2", os2}, {"name", DefaultName()}, {"post", DefaultPost()}});
+}
+
+// --- name records ------------------------------------------------------------------------
+
+struct NameCase {
+    const char* name;
+    std::vector<NameRec> records;
+    std::vector<std::pair<int, std::string>> expected; // name ID -> text; all other IDs empty
+};
+
+std::string Repeat(const std::string& s, std::size_t n)
+{
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+Bytes U16(std::initializer_list<std::uint16_t> units)
+{
+    Bytes b;
+    for (auto u : units)
+        ttfw::Put16(b, u);
+    return b;
+}
+
+std::vector<NameCase> NameCases()
+{
+    using ttfw::MacName;
+    using ttfw::MsName;
+    return {
+        {"mac_then_microsoft_last_wins", {MacName(4, "Mac Name"), MsName(4, "Windows Name")}, {{4, "Windows Name"}}},
+        {"unsorted_last_record_wins", {MsName(4, "Windows Name"), MacName(4, "Mac Name")}, {{4, "Mac Name"}}},
+        {"id_25_is_dropped", {MsName(4, "Full"), MsName(25, "Variations"), MsName(20, "Twenty")}, {{4, "Full"}, {20, "Twenty"}}},
+        {"only_high_ids", {MsName(21, "x"), MsName(256, "y")}, {}},
+        {"utf16_600_bytes_keeps_255", {MsName(4, Repeat("A", 300))}, {{4, Repeat("A", 255)}}},
+        {"utf16_never_cut_inside_a_character", {MsName(4, Repeat("ä", 300))}, {{4, Repeat("ä", 127)}}},
+        {"utf16_cut_between_pair_halves_drops_pair", {MsName(4, Repeat("A", 254) + "😀")}, {{4, Repeat("A", 254)}}},
+        {"utf16_pair_inside_limit", {MsName(4, "Emoji 😀 Sans")}, {{4, "Emoji 😀 Sans"}}},
+        {"utf16_lone_surrogate", {{3, 1, 0x409, 4, U16({'A', 0xD800, 'B', 0xDC00})}}, {{4, "A\xEF\xBF\xBD" "B\xEF\xBF\xBD"}}},
+        {"utf16_odd_length_ignores_last_byte", {{3, 1, 0x409, 4, Bytes{0, 'O', 0, 'K', 0}}}, {{4, "OK"}}},
+        {"utf16_one_byte_is_empty", {{3, 1, 0x409, 4, Bytes{0x41}}}, {}},
+        {"unicode_platform_is_utf16", {{0, 3, 0, 4, ttfw::Utf16BE("Unicode Name")}}, {{4, "Unicode Name"}}},
+        {"microsoft_symbol_is_utf16", {{3, 0, 0x409, 4, ttfw::Utf16BE("Symbol Name")}}, {{4, "Symbol Name"}}},
+        {"microsoft_encoding_10_is_utf16", {{3, 10, 0x409, 4, ttfw::Utf16BE("Full Repertoire 😀")}}, {{4, "Full Repertoire 😀"}}},
+        {"microsoft_encoding_2_is_8bit", {{3, 2, 0x411, 4, ttfw::Latin("Shift")}}, {{4, "Shift"}}},
+        {"mac_roman_to_utf8", {MacName(4, "Caf\x8E \xA5")}, {{4, "Café •"}}},
+        {"iso_latin1_to_utf8", {{2, 1, 0, 4, ttfw::Latin("Fa\xE7" "ade")}}, {{4, "Façade"}}},
+        {"8bit_300_bytes_keeps_255", {MacName(4, Repeat("b", 300))}, {{4, Repeat("b", 255)}}},
+        {"8bit_growth_stays_within_255_bytes", {MacName(4, Repeat("\x8A", 200))}, {{4, Repeat("ä", 127)}}},
+        {"empty_string", {MsName(4, "")}, {}},
+        {"all_21_ids", {MsName(0, "c"), MsName(1, "Fam"), MsName(2, "Bold"), MsName(6, "Fam-Bold"), MsName(13, "License")},
+         {{0, "c"}, {1, "Fam"}, {2, "Bold"}, {6, "Fam-Bold"}, {13, "License"}}},
+    };
+}
+
+class NameRecords : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(NameRecords, Decode)
+{
+    const NameCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Write("font.ttf", FontWithName(ttfw::Name(c.records)));
+    TNameRecord expected{};
+    for (const auto& [id, text] : c.expected)
+        expected[static_cast<std::size_t>(id)] = text;
+    {
+        TTTFObject font;
+        font.LoadFromFile(path);
+        for (int id = 0; id < kNameIdCount; ++id) {
+            const std::string& got = font.Names()[static_cast<std::size_t>(id)];
+            EXPECT_EQ(got, expected[static_cast<std::size_t>(id)]) << "ID " << id;
+            EXPECT_LE(got.size(), 255u);
+            EXPECT_TRUE(IsValidUtf8(got)) << "ID " << id;
+        }
+    }
+    EXPECT_EQ(GetFontFullName(path), expected[4]);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ttf, NameRecords, ::testing::ValuesIn(NameCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- glyph names -----------------------------------------------------------------------------
+
+TEST(GlyphNames, StandardAndPoolNames)
+{
+    TempDir dir;
+    const std::string path = dir.Write(
+        "font.ttf", FontWithPost(ttfw::Post({0, 1, 2, 3, 258, 260, 259, 168, 172, 195, 257, 258},
+                                            {"first", "second", "third"})));
+    TTTFObject font;
+    font.LoadFromFile(path);
+    const std::vector<std::string> expected = {".notdef", "null",      "CR",      "space",  "first", "third",
+                                               "second",  "increment", "nbspace", "middot", "dcroat", "first"};
+    EXPECT_EQ(font.GlyphNames(), expected);
+}
+
+TEST(GlyphNames, MacintoshOrderTable)
+{
+    ASSERT_EQ(MacGlyphNames.size(), 258u);
+    for (const char* n : MacGlyphNames)
+        ASSERT_NE(n, nullptr);
+    const std::pair<int, std::string> spots[] = {
+        {0, ".notdef"}, {1, "null"},    {2, "CR"},      {3, "space"},    {36, "A"},       {68, "a"},
+        {97, "asciitilde"}, {98, "Adieresis"}, {167, "approxequal"}, {168, "increment"}, {171, "ellipsis"},
+        {172, "nbspace"}, {194, "daggerdbl"}, {195, "middot"}, {210, "apple"}, {257, "dcroat"}};
+    for (const auto& [i, n] : spots)
+        EXPECT_EQ(MacGlyphNames[static_cast<std::size_t>(i)], n) << i;
+}
+
+TEST(GlyphNames, InvalidIndexShowsOneMessageAndLoadingGoesOn)
+{
+    TempDir dir;
+    const std::string path =
+        dir.Write("font.ttf", FontWithPost(ttfw::Post({3, 32768, 0xFFFF, 258, 40000}, {"after"})));
+    MessageCatcher catcher;
+    TTTFObject font;
+    font.LoadFromFile(path);
+    EXPECT_EQ(font.GlyphNames(), (std::vector<std::string>{"space", "", "", "after", ""}));
+    EXPECT_EQ(catcher.messages, std::vector<std::string>{"invalid glyphIndex"});
+    EXPECT_EQ(font.Names()[4], "Test Font");
+}
+
+TEST(GlyphNames, ManyCustomNamesAreIndexedOnce)
+{
+    TempDir dir;
+    const std::string path = dir.Write("many.ttf", ttfw::ManyGlyphNamesFont(65535));
+    TTTFObject font;
+    font.LoadFromFile(path);
+    ASSERT_EQ(font.GlyphNames().size(), 65535u);
+    EXPECT_EQ(font.GlyphNames()[0], "glyph0");
+    EXPECT_EQ(font.GlyphNames()[32509], "glyph32509");
+    EXPECT_EQ(font.GlyphNames()[32510], "glyph0");
+    EXPECT_EQ(font.GlyphNames()[65534], "glyph" + std::to_string(65534 % 32510));
+}
+
+// The pool is read from the file behind the index array; a post table whose
+// declared length is too short still yields the names that follow it.
+TEST(GlyphNames, PoolRunningPastTheDeclaredTable)
+{
+    TempDir dir;
+    Bytes post = ttfw::Post({258, 259}, {"alpha", "beta"});
+    Bytes font = ttfw::Font({{"head", ttfw::Head()}, {"OS/2", DefaultOS2()}, {"name", DefaultName()}, {"post", post}});
+    ttfw::Set32(font, ttfw::DirEntryOffset(3) + 12, 34 + 4); // length: header and index only
+    const std::string path = dir.Write("font.ttf", font);
+    TTTFObject font2;
+    font2.LoadFromFile(path);
+    EXPECT_EQ(font2.GlyphNames(), (std::vector<std::string>{"alpha", "beta"}));
+}
+
+// --- strictness ---------------------------------------------------------------------------
+
+struct RejectCase {
+    const char* name;
+    Bytes font;
+    std::string messagePart;
+};
+
+std::vector<RejectCase> RejectCases()
+{
+    const Bytes head = ttfw::Head(), os2 = DefaultOS2(), name = DefaultName(), post = DefaultPost();
+    return {
+        {"no_head", ttfw::Font({{"OS/2", os2}, {"name", name}, {"post", post}}), "\"head\" missing"},
+        {"no_os2", ttfw::Font({{"head", head}, {"name", name}, {"post", post}}), "\"OS/2\" missing"},
+        {"os2_tag_in_lower_case", ttfw::Font({{"head", head}, {"os/2", os2}, {"name", name}, {"post", post}}),
+         "\"OS/2\" missing"},
+        {"no_name", ttfw::Font({{"head", head}, {"OS/2", os2}, {"post", post}}), "\"name\" missing"},
+        {"no_post", ttfw::Font({{"head", head}, {"OS/2", os2}, {"name", name}}), "\"post\" missing"},
+        {"name_format_1", FontWithName(ttfw::Name({ttfw::MsName(4, "x")}, 1)), "name table of format 1"},
+        {"post_version_3", FontWithPost(ttfw::Post({}, {}, 0x00030000)), "post table of version 0x00030000"},
+        {"post_version_1", FontWithPost(ttfw::Post({}, {}, 0x00010000)), "post table of version 0x00010000"},
+        {"post_version_2_5", FontWithPost(ttfw::Post({}, {}, 0x00025000)), "post table of version 0x00025000"},
+        {"empty_file", Bytes{}, "\"head\" missing"},
+        {"not_a_font", ttfw::Latin("This is a text file, not a font.\n"), "table directory has"},
+    };
+}
+
+class Rejects : public ::testing::TestWithParam<RejectCase> {};
+
+TEST_P(Rejects, FailWithAnAssertionNamingUnitAndFile)
+{
+    const RejectCase& c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Write("font.ttf", c.font);
+    try {
+        GetFontFullName(path);
+        FAIL() << "loaded";
+    } catch (const EAssertionFailed& e) {
+        EXPECT_EQ(e.Unit(), "zkTTF");
+        EXPECT_TRUE(Contains(e.what(), c.messagePart)) << e.what();
+        EXPECT_TRUE(Contains(e.what(), path)) << e.what();
+        EXPECT_TRUE(Contains(e.what(), "(zkTTF, Zeile ")) << e.what();
+    }
+    // The file was released: it opens again without sharing.
+    const THandle h = OpenFileHandle(path, fmOpenRead | fmShareExclusive, false);
+    EXPECT_GE(h, 0);
+    CloseFileHandle(h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ttf, Rejects, ::testing::ValuesIn(RejectCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Tables, TagsCompareExactly)
+{
+    TempDir dir;
+    const std::string path = dir.Write("font.ttf", ttfw::SimpleFont("Simple"));
+    TTTFObject font;
+    font.LoadFromFile(path);
+    EXPECT_EQ(font.IndexOfTable("OS/2"), 0);
+    EXPECT_EQ(font.IndexOfTable("post"), 3);
+    EXPECT_EQ(font.FindTable("os/2"), -1);
+    EXPECT_EQ(font.FindTable("OS/"), -1);
+    EXPECT_THROW(font.IndexOfTable("os/2"), EAssertionFailed);
+    EXPECT_THROW(font.IndexOfTable("HEAD"), EAssertionFailed);
+}
+
+// --- head and OS/2 ---------------------------------------------------------------------------
+
+TEST(Tables, DirectoryAndRawBlocks)
+{
+    TempDir dir;
+    const Bytes bytes = ttfw::SimpleFont("Simple");
+    const std::string path = dir.Write("font.ttf", bytes);
+    TTTFObject font;
+    font.LoadFromFile(path);
+    EXPECT_EQ(font.OffsetTable().numTables, 4);
+    EXPECT_EQ(font.LastTable(), 3);
+    ASSERT_EQ(font.TableDataCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const TTableDirEntry& e = font.TableDir()[static_cast<std::size_t>(i)];
+        ASSERT_EQ(font.TableData(i).size(), e.length);
+        EXPECT_TRUE(std::equal(font.TableData(i).begin(), font.TableData(i).end(), bytes.begin() + e.offset));
+    }
+    EXPECT_EQ(TagToString(font.TableDir()[2].tag.data()), "name");
+}
+
+TEST(Tables, HeadFields)
+{
+    TempDir dir;
+    const std::string path = dir.Write("font.ttf", ttfw::Font({{"head", ttfw::Head(1000, 3)}, {"OS/2", DefaultOS2()},
+                                                               {"name", DefaultName()}, {"post", DefaultPost()}}));
+    TTTFObject font;
+    font.LoadFromFile(path);
+    const THeadRecord& h = font.Head();
+    EXPECT_EQ(h.version, 0x00010000);
+    EXPECT_EQ(h.fontRevision, 0x00018000);
+    EXPECT_EQ(h.magicNumber, 0x5F0F3CF5u);
+    EXPECT_EQ(h.unitsPerEm, 1000);
+    EXPECT_EQ(h.macStyle, 3);
+    EXPECT_EQ(h.xMin, -100);
+    EXPECT_EQ(h.yMax, 2000);
+    EXPECT_EQ(h.created[0], 1);
+    EXPECT_EQ(h.modified[7], 16);
+    EXPECT_EQ(h.indexToLocFormat, 1);
+    for (auto b : h.tail)
+        EXPECT_EQ(b, 0);
+}
+
+struct OS2Case {
+    std::uint16_t version;
+    std::size_t length;
+    std::int16_t sxHeight, sCapHeight;
+    std::uint16_t usDefaultChar, usBreakChar, usMaxContext;
+    std::uint32_t ulCodePageRange1;
+};
+
+class OS2Versions : public ::testing::TestWithParam<OS2Case> {};
+
+TEST_P(OS2Versions, ShortTablesGetDefaults)
+{
+    const OS2Case c = GetParam();
+    TempDir dir;
+    const std::string path = dir.Write("font.ttf", FontWithOS2(ttfw::OS2(c.version, c.length)));
+    TTTFObject font;
+    font.LoadFromFile(path);
+    const TOS2Record& o = font.OS2();
+    EXPECT_EQ(o.version, c.version);
+    EXPECT_EQ(o.usWeightClass, 1004);
+    EXPECT_EQ(o.ulUnicodeRange1, 100042u);
+    EXPECT_EQ(o.usWinDescent, 1076);
+    EXPECT_EQ(o.ulCodePageRange1, c.ulCodePageRange1);
+    EXPECT_EQ(o.sxHeight, c.sxHeight);
+    EXPECT_EQ(o.sCapHeight, c.sCapHeight);
+    EXPECT_EQ(o.usDefaultChar, c.usDefaultChar);
+    EXPECT_EQ(o.usBreakChar, c.usBreakChar);
+    EXPECT_EQ(o.usMaxContext, c.usMaxContext);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ttf, OS2Versions,
+    ::testing::Values(OS2Case{0, 78, 0, 0, 0, 32, 3, 0},
+                      OS2Case{1, 86, 0, 0, 0, 32, 3, 100078},
+                      OS2Case{1, 96, 0, 1088, 0, 32, 3, 100078}, // a version 1 table that is long anyway
+                      OS2Case{2, 96, 1086, 1088, 1090, 1092, 1094, 100078},
+                      OS2Case{4, 100, 1086, 1088, 1090, 1092, 1094, 100078},
+                      OS2Case{3, 90, 1086, 1088, 0, 0, 0, 100078})); // too short: the rest stays 0
+
+TEST(FullName, FontWithoutId4IsEmpty)
+{
+    TempDir dir;
+    const std::string path = dir.Write("font.ttf", FontWithName(ttfw::Name({ttfw::MsName(1, "Family")})));
+    EXPECT_EQ(GetFontFullName(path), "");
+}
+
+TEST(FullName, MissingFileNamesTheFile)
+{
+    TempDir dir;
+    try {
+        GetFontFullName(dir.File("missing.ttf"));
+        FAIL();
+    } catch (const EFOpenError& e) {
+        EXPECT_EQ(std::string(e.what()), "Datei " + dir.File("missing.ttf") + " kann nicht geöffnet werden");
+    }
+}
+
+TEST(FullName, FileHeldWithoutSharingCannotBeRead)
+{
+    TempDir dir;
+    const std::string path = dir.Write("font.ttf", ttfw::SimpleFont("Held"));
+    TTTFObject holder;
+    holder.LoadFromFile(path);
+    EXPECT_THROW(GetFontFullName(path), EFOpenError);
+    EXPECT_EQ(holder.Names()[4], "Held");
+}
+
+// --- damaged files ------------------------------------------------------------------------
+
+TEST(Damaged, TableBeyondTheEndOfTheFile)
+{
+    TempDir dir;
+    Bytes font = ttfw::SimpleFont("Beyond");
+    ttfw::Set32(font, ttfw::DirEntryOffset(1) + 8, static_cast<std::uint32_t>(font.size() + 100));
+    const std::string path = dir.Write("font.ttf", font);
+    try {
+        GetFontFullName(path);
+        FAIL();
+    } catch (const EReadBeyondEOF& e) {
+        EXPECT_TRUE(Contains(e.what(), path)) << e.what();
+    }
+}
+
+TEST(Damaged, HugeTableLengthsReadShort)
+{
+    TempDir dir;
+    Bytes font = ttfw::SimpleFont("Huge");
+    for (std::size_t i = 0; i < 4; ++i)
+        ttfw::Set32(font, ttfw::DirEntryOffset(i) + 12, 0xFFFFFFFFu);
+    const std::string path = dir.Write("font.ttf", font);
+    TTTFObject obj;
+    obj.LoadFromFile(path);
+    EXPECT_EQ(obj.Names()[4], "Huge");
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(obj.TableData(i).size(), font.size() - obj.TableDir()[static_cast<std::size_t>(i)].offset);
+}
+
+TEST(Damaged, StringOffsetBeyondTheEndFails)
+{
+    TempDir dir;
+    Bytes name = ttfw::Name({ttfw::MsName(4, "Far")});
+    ttfw::Set16(name, 6 + 10, 0xFFF0); // string offset of the record
+    const std::string path = dir.Write("font.ttf", FontWithName(name));
+    EXPECT_THROW(GetFontFullName(path), EReadBeyondEOF);
+}
+
+TEST(Damaged, TooManyTables)
+{
+    TempDir dir;
+    for (std::uint16_t n : {std::uint16_t{102}, std::uint16_t{257}, std::uint16_t{0xFFFF}}) {
+        Bytes font = ttfw::SimpleFont("Many");
+        ttfw::Set16(font, 4, n);
+        font.resize(std::max<std::size_t>(font.size(), 12 + 16 * std::size_t{n}), 0);
+        const std::string path = dir.Write("font.ttf", font);
+        try {
+            GetFontFullName(path);
+            ADD_FAILURE() << n << " tables loaded";
+        } catch (const EAssertionFailed& e) {
+            EXPECT_TRUE(Contains(e.what(), path)) << e.what();
+            EXPECT_TRUE(Contains(e.what(), "at most")) << e.what();
+        }
+    }
+}
+
+// Every prefix of a good font either loads or fails with an exception that
+// names the file; none crashes or reads out of bounds (the sanitizer build
+// checks the latter).
+TEST(Damaged, EveryTruncationFailsCleanly)
+{
+    TempDir dir;
+    const Bytes font = ttfw::SimpleFont("Truncated");
+    const std::string path = dir.File("font.ttf");
+    int loaded = 0;
+    for (std::size_t len = 0; len <= font.size(); ++len) {
+        ttfw::WriteFile(path, Bytes(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(len)));
+        try {
+            const std::string name = GetFontFullName(path);
+            EXPECT_TRUE(IsValidUtf8(name));
+            ++loaded;
+        } catch (const std::runtime_error& e) {
+            EXPECT_TRUE(Contains(e.what(), path)) << len << ": " << e.what();
+        }
+    }
+    EXPECT_GE(loaded, 1); // at least the whole font
+    EXPECT_EQ(GetFontFullName(path), "Truncated");
+}
+
+// --- the fonts of this machine ---------------------------------------------------------------
+
+TEST(SystemFonts, EveryTrueTypeFileLoadsOrFailsClearly)
+{
+    const std::filesystem::path root = "/usr/share/fonts";
+    if (!std::filesystem::exists(root))
+        GTEST_SKIP() << "no /usr/share/fonts";
+    MessageCatcher quiet;
+    int loaded = 0, failed = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char ch) { return std::tolower(ch); });
+        if (ext != ".ttf" || !it->is_regular_file())
+            continue;
+        const std::string path = it->path().string();
+        try {
+            TTTFObject font;
+            font.LoadFromFile(path);
+            ++loaded;
+            for (const std::string& n : font.Names()) {
+                EXPECT_LE(n.size(), 255u) << path;
+                EXPECT_TRUE(IsValidUtf8(n)) << path;
+            }
+            EXPECT_FALSE(font.GlyphNames().empty()) << path;
+        } catch (const std::runtime_error& e) {
+            ++failed;
+            EXPECT_TRUE(Contains(e.what(), path)) << e.what();
+        }
+    }
+    std::cout << "[ fonts    ] " << loaded << " loaded, " << failed << " rejected\n";
+    if (loaded + failed == 0)
+        GTEST_SKIP() << "no TrueType files installed";
+    EXPECT_GT(loaded, 0);
+
+    const std::string dejavu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (std::filesystem::exists(dejavu)) {
+        EXPECT_EQ(GetFontFullName(dejavu), "DejaVu Sans");
+    }
+}
+
+} // namespace
