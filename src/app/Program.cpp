@@ -2,14 +2,17 @@
 
 #include "app/Globals.h"
 #include "app/Setmain.h"
+#include "fonts/FontInst.h"
 #include "fonts/Zkprgman.h"
 #include "platform/LinuxPlatform.h"
+#include "ui/Dialogs.h"
 #include "ui/TApplication.h"
 
 #include <memory>
 
 namespace {
 std::unique_ptr<TForm1> g_form1;
+std::unique_ptr<TFontInstForm> g_fontInstForm;
 }
 
 bool CreateWindows()
@@ -19,9 +22,11 @@ bool CreateWindows()
         g_form1.reset();
         return false;
     }
-    // Further windows join here, in this order: font window, sample pages,
-    // add-to-cart, cart, leave-with-cart, order form.
-    TForm1::TextWindows.clear();
+    g_fontInstForm = std::make_unique<TFontInstForm>(g_form1.get());
+    TForm1::ShowFontWindow = [] { ShowModal(FontInstForm); };
+    // Further windows join here: the sample pages window (created after the
+    // font window, but told first), add-to-cart, cart, leave-with-cart, order form.
+    TForm1::TextWindows = {g_fontInstForm.get()};
     return true;
 }
 
@@ -30,6 +35,7 @@ void DestroyWindows()
     TForm1::TextWindows.clear();
     TForm1::ShowFontWindow = nullptr;
     TForm1::CloseGuard = nullptr;
+    g_fontInstForm.reset(); // a child of the main window: it goes first
     g_form1.reset();
 }
 

@@ -13,6 +13,7 @@
 
 #include <QCloseEvent>
 #include <QIcon>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -163,6 +164,9 @@ void TForm1::CreateControls()
     Image4 = flag(EnglishPanel, 34, FlagUK());
     Label5 = panelText(EnglishPanel, 61, "Switch to English");
 
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
     connect(TitleImage->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::TitleImageMouseMove);
     connect(Box1->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Box1MouseMove);
     connect(Box2->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Box2MouseMove);
@@ -224,8 +228,6 @@ void TForm1::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (event->spontaneous())
         return;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
     // The texts are set before the window first paints; the welcome waits
     // until the window is on the screen, so that it appears over it.
     RunHandler([this] { ChooseLanguage(); });

@@ -10,6 +10,6 @@ inline constexpr const char* Phone = "0761 / 38 27 40";
 inline constexpr const char* Fax = "0761 / 38 27 49";
 inline constexpr const char* PhoneIntl = "+49 761 38 27 40";
 inline constexpr const char* FaxIntl = "+49 761 38 27 49";
-inline constexpr const char* Web = "www.quillmark.example";
-inline constexpr const char* Mail = "info@quillmark.example";
+inline constexpr const char* Web = "quillmark.example";
+inline constexpr const char* Mail = "qm@quillmark.example";
 } // namespace Vendor

@@ -554,7 +554,6 @@ void TTTFObject::ReadGlyphNames()
              __LINE__);
     }
 
-    glyphNames_.assign(numGlyphs, std::string());
     // Index entries the file does not hold count as 0 (.notdef).
     std::vector<std::uint8_t> indexBytes(2 * std::size_t{numGlyphs}, 0);
     ReadAt(indexStart, indexBytes.data(), static_cast<std::int64_t>(indexBytes.size()), t);
@@ -585,17 +584,22 @@ void TTTFObject::ReadGlyphNames()
             break;
     }
 
+    glyphNames_.clear();
+    glyphNames_.reserve(numGlyphs);
     bool invalidShown = false;
     for (int g = 0; g < numGlyphs; ++g) {
         const int index = U16(indexBytes.data() + 2 * g);
         if (index < kMacGlyphCount) {
-            glyphNames_[static_cast<std::size_t>(g)] = MacGlyphNames[static_cast<std::size_t>(index)];
+            glyphNames_.emplace_back(MacGlyphNames[static_cast<std::size_t>(index)]);
         } else if (index < 32768) {
-            glyphNames_[static_cast<std::size_t>(g)] = pool[static_cast<std::size_t>(index - kMacGlyphCount)];
-        } else if (!invalidShown) {
-            // Once per font: a large font would otherwise stack a message per glyph.
-            invalidShown = true;
-            ShowMessage("invalid glyphIndex");
+            glyphNames_.push_back(pool[static_cast<std::size_t>(index - kMacGlyphCount)]);
+        } else {
+            glyphNames_.emplace_back();
+            if (!invalidShown) {
+                // Once per font: a large font would otherwise stack a message per glyph.
+                invalidShown = true;
+                ShowMessage("invalid glyphIndex");
+            }
         }
     }
 }

@@ -77,3 +77,20 @@ std::unique_ptr<RegistryKey> OpenFontconfigFontsKey()
         return nullptr;
     return std::make_unique<FontconfigFontsKey>(config);
 }
+
+bool RefreshFontconfigCache(const std::string& folder)
+{
+    // The configuration alone (no fonts): it tells where caches are kept and
+    // which files count as fonts.
+    FcConfig* config = FcInitLoadConfig();
+    if (!config)
+        return false;
+    // Loads a valid cache, otherwise scans the folder and writes a new one.
+    FcCache* cache = FcDirCacheRead(reinterpret_cast<const FcChar8*>(folder.c_str()), FcFalse,
+                                    config);
+    const bool ok = cache != nullptr;
+    if (cache)
+        FcDirCacheUnload(cache);
+    FcConfigDestroy(config);
+    return ok;
+}

@@ -15,6 +15,13 @@ std::string XdgFontsFolder();
 // fontconfig cannot be initialised.
 std::unique_ptr<RegistryKey> OpenFontconfigFontsKey();
 
+// Brings fontconfig's cache of Folder up to date, as "fc-cache Folder" does:
+// a valid cache is kept, a stale or missing one is rebuilt from the folder's
+// files and written where the user's configuration keeps caches. Running
+// programs that use fontconfig then find the folder's fonts. Returns false when
+// fontconfig cannot be set up or the folder cannot be scanned.
+bool RefreshFontconfigCache(const std::string& folder);
+
 constexpr const char* FontsKeyNT = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 constexpr const char* FontsKey9x = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Fonts";
 constexpr const char* TrueTypeSuffix = " (TrueType)";

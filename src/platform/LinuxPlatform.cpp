@@ -4,6 +4,7 @@
 #include "platform/Locale.h"
 
 #include <QDesktopServices>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
@@ -51,4 +52,28 @@ std::unique_ptr<RegistryKey> LinuxPlatform::OpenRegistryKey(RegistryRoot root,
     if (root == RegistryRoot::LocalMachine && (path == FontsKeyNT || path == FontsKey9x))
         return OpenFontconfigFontsKey();
     return nullptr;
+}
+
+bool LinuxPlatform::LoadFontFile(const std::string& path)
+{
+    UnloadFontFile(path);
+    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+    if (id < 0)
+        return false;
+    loadedFonts_[path] = id;
+    return true;
+}
+
+void LinuxPlatform::UnloadFontFile(const std::string& path)
+{
+    auto it = loadedFonts_.find(path);
+    if (it == loadedFonts_.end())
+        return;
+    QFontDatabase::removeApplicationFont(it->second);
+    loadedFonts_.erase(it);
+}
+
+bool LinuxPlatform::AnnounceFontChange(const std::string& fontsFolder)
+{
+    return RefreshFontconfigCache(fontsFolder);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "platform/Platform.h"
 
+#include <map>
+
 // Linux (and other X11/Wayland desktops): Qt for the display and the desktop's
 // default programs (xdg-open, started without a shell), fontconfig for fonts.
 class LinuxPlatform : public Platform {
@@ -20,4 +22,14 @@ public:
     }
     bool OpenDocument(const std::string& file, const std::string& workDir,
                       bool maximized) override;
+
+    // Fonts are loaded into Qt's font database, which hands them to this
+    // process's fontconfig; the announcement refreshes fontconfig's cache of
+    // the fonts folder, which other programs read.
+    bool LoadFontFile(const std::string& path) override;
+    void UnloadFontFile(const std::string& path) override;
+    bool AnnounceFontChange(const std::string& fontsFolder) override;
+
+private:
+    std::map<std::string, int> loadedFonts_; // path -> Qt's application font id
 };

@@ -24,6 +24,15 @@ bool Platform::DirectoryExists(const std::string& path)
     return std::filesystem::is_directory(path, ec);
 }
 
+std::error_code Platform::CreateFolder(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (!ec && !std::filesystem::is_directory(path, ec) && !ec)
+        ec = std::make_error_code(std::errc::not_a_directory);
+    return ec;
+}
+
 Platform& CurrentPlatform()
 {
     if (!g_platform)

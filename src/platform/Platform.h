@@ -4,6 +4,7 @@
 // fake for tests (tests/support/FakePlatform.h).
 #include <memory>
 #include <string>
+#include <system_error>
 
 // A key of the Windows registry, or what stands in for it on other systems.
 class RegistryKey {
@@ -59,6 +60,20 @@ public:
     // A string of the WIN.INI profile; Default when the entry is missing.
     virtual std::string GetProfileString(const std::string& section, const std::string& key,
                                          const std::string& defaultValue) = 0;
+
+    // --- font installation --------------------------------------------------
+    // Creates a folder and every missing folder above it; an existing folder is
+    // fine. The default works on the real file system.
+    virtual std::error_code CreateFolder(const std::string& path);
+    // Makes an installed font file usable by this program at once
+    // (AddFontResource). Returns whether the font could be loaded.
+    virtual bool LoadFontFile(const std::string& path) = 0;
+    // Undoes an earlier LoadFontFile of the same file; nothing when there was none
+    // (RemoveFontResource).
+    virtual void UnloadFontFile(const std::string& path) = 0;
+    // Tells the system and the running programs that the fonts in FontsFolder
+    // changed (the WM_FONTCHANGE broadcast). Returns whether that could be done.
+    virtual bool AnnounceFontChange(const std::string& fontsFolder) = 0;
 
     // --- documents ----------------------------------------------------------
     // Open File with the desktop's default program ("open" verb), with WorkDir as

@@ -2,7 +2,19 @@
 
 #include "ui/Dialogs.h"
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+#include <QFont>
+#include <QStringList>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // The windows are laid out for the Windows design fonts. Where those are
+    // missing, metric-compatible free fonts keep the texts inside their places.
+    const QStringList sans = {"Liberation Sans", "Arimo", "DejaVu Sans"};
+    QFont::insertSubstitutions("MS Sans Serif", sans);
+    QFont::insertSubstitutions("Small Fonts", sans);
+    QFont::insertSubstitutions("Arial", sans);
+    QFont::insertSubstitutions("Tahoma", {"DejaVu Sans", "Liberation Sans"});
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event)
 {

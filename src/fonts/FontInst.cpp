@@ -1,0 +1,649 @@
+#include "fonts/FontInst.h"
+
+#include "app/Globals.h"
+#include "app/Pictures.h"
+#include "fonts/FontInstall.h"
+#include "ui/Controls.h"
+#include "ui/DialogFonts.h"
+#include "ui/Dialogs.h"
+#include "ui/zkImgMan.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+
+bool ListsBuilt = false;
+TFontInstForm* FontInstForm = nullptr;
+
+namespace {
+
+const QColor DarkBlue(0, 0, 160);
+const QColor Maroon(128, 0, 0);
+const QColor Green(0, 128, 64);
+
+QString Q(const char* s) { return QString::fromUtf8(s); }
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+constexpr int RawTextRole = Qt::UserRole;
+
+// Hands the drawing of every item to the list's handler, then adds the focus
+// rectangle around the focused item.
+class OwnerDrawDelegate : public QStyledItemDelegate {
+public:
+    explicit OwnerDrawDelegate(TFontListBox* list) : QStyledItemDelegate(list), list_(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        TOwnerDrawState state;
+        state.selected = option.state & QStyle::State_Selected;
+        state.focused = option.state & QStyle::State_HasFocus;
+        painter->save();
+        if (list_->DrawItem())
+            list_->DrawItem()(*painter, index.row(), option.rect, state);
+        painter->restore();
+        if (state.focused) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(list_);
+            focus.rect = option.rect;
+            focus.state |= QStyle::State_KeyboardFocusChange;
+            focus.backgroundColor = option.palette.color(
+                state.selected ? QPalette::Highlight : QPalette::Base);
+            list_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, list_);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        return {option.rect.width(), list_->ItemHeight()};
+    }
+
+private:
+    TFontListBox* list_;
+};
+
+// The wait cursor for the lifetime of a scope, also when it is left by an exception.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { Restore(); }
+    void Restore()
+    {
+        if (active_) {
+            QApplication::restoreOverrideCursor();
+            active_ = false;
+        }
+    }
+private:
+    bool active_ = true;
+};
+
+} // namespace
+
+// --- TFontListBox ---------------------------------------------------------------
+
+TFontListBox::TFontListBox(QWidget* parent) : QListWidget(parent)
+{
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setSortingEnabled(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new OwnerDrawDelegate(this));
+}
+
+void TFontListBox::SetItemHeight(int height)
+{
+    itemHeight_ = height;
+    doItemsLayout();
+}
+
+std::string TFontListBox::RawItemText(int index) const
+{
+    const QListWidgetItem* it = item(index);
+    if (!it)
+        return {};
+    return it->data(RawTextRole).toByteArray().toStdString();
+}
+
+void TFontListBox::AddItem(const std::string& rawText)
+{
+    auto* it = new QListWidgetItem(Q(Cp1252ToUtf8(rawText)));
+    it->setData(RawTextRole, QByteArray::fromStdString(rawText));
+    addItem(it);
+}
+
+int TFontListBox::SearchRow(QChar key) const
+{
+    const int n = count();
+    if (n == 0)
+        return -1;
+    const QChar wanted = key.toCaseFolded();
+    const int start = currentRow();
+    for (int step = 1; step <= n; ++step) {
+        const int row = ((start < 0 ? -1 : start) + step) % n;
+        const QString text = item(row)->text();
+        if (!text.isEmpty() && text.front().toCaseFolded() == wanted)
+            return row;
+    }
+    return -1;
+}
+
+void TFontListBox::keyPressEvent(QKeyEvent* event)
+{
+    const QString text = event->text();
+    const bool character = text.size() == 1 && text.front().isPrint() &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    if (!character) {
+        QListWidget::keyPressEvent(event);
+        return;
+    }
+    const int row = SearchRow(text.front());
+    if (row >= 0)
+        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
+    event->accept();
+    emit KeyPress(text.front());
+}
+
+// --- the window -----------------------------------------------------------------
+
+TFontInstForm::TFontInstForm(QWidget* parent) : QDialog(parent)
+{
+    if (!FontInstForm)
+        FontInstForm = this;
+    CreateControls();
+    RunHandler([this] { FormCreate(); });
+}
+
+TFontInstForm::~TFontInstForm()
+{
+    if (FontInstForm == this)
+        FontInstForm = nullptr;
+}
+
+void TFontInstForm::CreateControls()
+{
+    setWindowIcon(QIcon(ProgramIcon()));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFixedSize(630, 475);
+    QFont windowFont(Q("MS Sans Serif"));
+    windowFont.setPointSize(8);
+    setFont(windowFont);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+
+    TabbedNotebook1 = new QTabWidget(this);
+    TabbedNotebook1->setGeometry(4, 8, 624, 461);
+    QFont tabFont(Q("MS Sans Serif"));
+    tabFont.setPointSize(8);
+    TabbedNotebook1->tabBar()->setFont(tabFont);
+    QPalette tabPal = TabbedNotebook1->tabBar()->palette();
+    tabPal.setColor(QPalette::WindowText, tabPal.color(QPalette::ButtonText));
+    TabbedNotebook1->tabBar()->setPalette(tabPal);
+
+    struct PageControls {
+        TShape* shape;
+        TPaintBox* paintBox;
+        TFontListBox* list;
+        QPushButton* install;
+        QPushButton* close;
+    };
+    auto page = [this](const QColor& backdrop, int listWidth, int closeLeft) {
+        auto* p = new QWidget;
+        PageControls c;
+        c.shape = new TShape(p);
+        c.shape->setGeometry(218, 8, 387, 410);
+        c.shape->SetBrushColor(backdrop);
+        c.shape->SetPenColor(Qt::black);
+        c.paintBox = new TPaintBox(p);
+        c.paintBox->setGeometry(219, 9, 385, 408);
+        c.list = new TFontListBox(p);
+        c.list->setGeometry(16, 9, listWidth, 376);
+        c.list->SetItemHeight(13);
+        c.install = new QPushButton(p);
+        c.install->setGeometry(16, 393, 89, 25);
+        c.install->setCursor(Qt::PointingHandCursor);
+        c.close = new QPushButton(p);
+        c.close->setGeometry(closeLeft, 393, 89, 25);
+        c.close->setCursor(Qt::PointingHandCursor);
+        TabbedNotebook1->addTab(p, QString());
+        return c;
+    };
+    const PageControls p1 = page(DarkBlue, 190, 117);
+    const PageControls p2 = page(Maroon, 193, 120);
+    const PageControls p3 = page(Green, 193, 120);
+    Shape1 = p1.shape; MainPaintBox = p1.paintBox; MainListBox = p1.list;
+    InstallMainButton = p1.install; Button3 = p1.close;
+    Shape2 = p2.shape; SerialsPaintBox = p2.paintBox; SerialsListBox = p2.list;
+    InstallSerialsButton = p2.install; Button1 = p2.close;
+    Shape3 = p3.shape; PrintworksPaintBox = p3.paintBox; PrintworksListbox = p3.list;
+    PrintworksInstallButton = p3.install; PrintworksCloseButton = p3.close;
+
+    // The install button of the visible page is the default button.
+    auto defaultForPage = [this](int index) {
+        QPushButton* buttons[] = {InstallMainButton, InstallSerialsButton,
+                                  PrintworksInstallButton};
+        if (index >= 0 && index < 3)
+            buttons[index]->setDefault(true);
+    };
+    defaultForPage(0);
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, defaultForPage);
+
+    auto handler = [this](void (TFontInstForm::*method)()) {
+        return [this, method] { RunHandler([this, method] { (this->*method)(); }); };
+    };
+    auto keyHandler = [this](void (TFontInstForm::*method)(QChar)) {
+        return [this, method](QChar key) { RunHandler([=, this] { (this->*method)(key); }); };
+    };
+
+    // The click event also comes when the arrow keys move the current item.
+    connect(MainListBox, &QListWidget::currentRowChanged, this, handler(&TFontInstForm::MainListBoxClick));
+    connect(MainListBox, &QListWidget::itemClicked, this, handler(&TFontInstForm::MainListBoxClick));
+    connect(MainListBox, &TFontListBox::KeyPress, this, keyHandler(&TFontInstForm::MainListBoxKeyPress));
+    connect(SerialsListBox, &QListWidget::currentRowChanged, this, handler(&TFontInstForm::SerialsListBoxClick));
+    connect(SerialsListBox, &QListWidget::itemClicked, this, handler(&TFontInstForm::SerialsListBoxClick));
+    connect(SerialsListBox, &TFontListBox::KeyPress, this, keyHandler(&TFontInstForm::SerialsListBoxKeyPress));
+    connect(PrintworksListbox, &QListWidget::currentRowChanged, this, handler(&TFontInstForm::PrintworksListBoxClick));
+    connect(PrintworksListbox, &QListWidget::itemClicked, this, handler(&TFontInstForm::PrintworksListBoxClick));
+    connect(PrintworksListbox, &TFontListBox::KeyPress, this, keyHandler(&TFontInstForm::PrintworksListBoxKeyPress));
+
+    MainListBox->SetDrawItem([this](QPainter& c, int i, const QRect& r, TOwnerDrawState s) {
+        MainListBoxDrawItem(c, i, r, s);
+    });
+    SerialsListBox->SetDrawItem([this](QPainter& c, int i, const QRect& r, TOwnerDrawState s) {
+        SerialsListBoxDrawItem(c, i, r, s);
+    });
+    PrintworksListbox->SetDrawItem([this](QPainter& c, int i, const QRect& r, TOwnerDrawState s) {
+        PrintworksListboxDrawItem(c, i, r, s);
+    });
+
+    connect(MainPaintBox, &TPaintBox::Paint, this, &TFontInstForm::MainPaintBoxPaint);
+    connect(SerialsPaintBox, &TPaintBox::Paint, this, &TFontInstForm::SerialsPaintBoxPaint);
+    connect(PrintworksPaintBox, &TPaintBox::Paint, this, &TFontInstForm::PrintworksPaintBoxPaint);
+
+    connect(Button3, &QPushButton::clicked, this, handler(&TFontInstForm::CancelButtonClick));
+    connect(Button1, &QPushButton::clicked, this, handler(&TFontInstForm::Button1Click));
+    connect(PrintworksCloseButton, &QPushButton::clicked, this, handler(&TFontInstForm::CancelButtonClick));
+    connect(InstallMainButton, &QPushButton::clicked, this, handler(&TFontInstForm::InstallMainButtonClick));
+    connect(InstallSerialsButton, &QPushButton::clicked, this, handler(&TFontInstForm::InstallSerialsButtonClick));
+    connect(PrintworksInstallButton, &QPushButton::clicked, this, handler(&TFontInstForm::PrintworksInstallButtonClick));
+}
+
+// --- texts ----------------------------------------------------------------------
+
+void TFontInstForm::SetEnglish()
+{
+    setWindowTitle(Q("Install typefaces"));
+    TabbedNotebook1->setTabText(0, Q("Main"));
+    TabbedNotebook1->setTabText(1, Q("Serials"));
+    TabbedNotebook1->setTabText(2, Q("Printworks"));
+    for (QPushButton* b : {InstallMainButton, InstallSerialsButton, PrintworksInstallButton})
+        b->setText(Q("&Install"));
+    for (QPushButton* b : {Button3, Button1, PrintworksCloseButton})
+        b->setText(Q("&Close"));
+}
+
+void TFontInstForm::SetGerman()
+{
+    setWindowTitle(Q("Schriften"));
+    TabbedNotebook1->setTabText(0, Q("Hauptgruppe"));
+    TabbedNotebook1->setTabText(1, Q("Serials"));
+    TabbedNotebook1->setTabText(2, Q("Printworks"));
+    for (QPushButton* b : {InstallMainButton, InstallSerialsButton, PrintworksInstallButton})
+        b->setText(Q("&Installieren"));
+    for (QPushButton* b : {Button3, Button1, PrintworksCloseButton})
+        b->setText(Q("S&chließen"));
+}
+
+// --- creation, showing, activation ----------------------------------------------
+
+void TFontInstForm::FormCreate()
+{
+    AdaptWindowFonts(this);
+    // Qt's controls have the three-dimensional look already.
+    ListsBuilt = false;
+    MainFonts.Clear();
+    SerialsFonts.Clear();
+    PrintworksFonts.Clear();
+}
+
+void TFontInstForm::FormShow()
+{
+    Shape1->SetBrushColor(UseBonusSet ? Maroon : DarkBlue);
+}
+
+void TFontInstForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    RunHandler([this] { FormShow(); });
+    // The window is modal: it becomes the active window once per showing, now.
+    // (Its own message boxes hand the activation back; that is no new activation.)
+    RunHandler([this] { FormActivate(); });
+}
+
+void TFontInstForm::FormActivate()
+{
+    if (UseBonusSet)
+        ListsBuilt = false;
+    if (ListsBuilt)
+        return;
+    ListsBuilt = true;
+
+    // The three lists are read into new tables and take effect together, so
+    // that no list item ever names an entry of a table it was not built from.
+    TFontTable main(MainFontsCapacity);
+    TFontTable serials(SerialsFontsCapacity);
+    TFontTable printworks(PrintworksFontsCapacity);
+    std::vector<std::pair<std::string, TFontListReadResult>> results;
+    try {
+        const std::string mainPath = FontListPath(FontGroup::Main, UseBonusSet);
+        results.emplace_back(mainPath, ReadFontList(mainPath, main));
+        const std::string serialsPath = FontListPath(FontGroup::Serials, UseBonusSet);
+        results.emplace_back(serialsPath, ReadFontList(serialsPath, serials));
+        const std::string printworksPath = FontListPath(FontGroup::Printworks, UseBonusSet);
+        results.emplace_back(printworksPath, ReadFontList(printworksPath, printworks));
+    } catch (...) {
+        // What an earlier build showed no longer belongs to what is on the disc.
+        MainFonts.Clear();
+        SerialsFonts.Clear();
+        PrintworksFonts.Clear();
+        BuildLists();
+        throw;
+    }
+    MainFonts = std::move(main);
+    SerialsFonts = std::move(serials);
+    PrintworksFonts = std::move(printworks);
+    BuildLists();
+    for (const auto& [path, result] : results)
+        TellTruncated(path, result);
+}
+
+void TFontInstForm::TellTruncated(const std::string& path, const TFontListReadResult& result)
+{
+    if (!result.Truncated() || !truncationTold_.insert(path).second)
+        return;
+    const std::string kept = std::to_string(result.read);
+    const std::string all = std::to_string(result.read + result.dropped);
+    ProgramMessageBox(this,
+                      Language == 1
+                          ? "The font list " + path + " names " + all +
+                                " fonts, more than this window can offer. Only the first " +
+                                kept + " are listed."
+                          : "Die Schriftliste " + path + " nennt " + all +
+                                " Schriften, mehr als dieses Fenster anbieten kann. Nur die "
+                                "ersten " + kept + " werden angezeigt.",
+                      MB_ICONWARNING | MB_OK);
+}
+
+void TFontInstForm::BuildLists()
+{
+    MainListBox->clear();
+    SerialsListBox->clear();
+    PrintworksListbox->clear();
+    for (const TFontListItem& item : ListItems(MainFonts, UseBonusSet))
+        MainListBox->AddItem(item.text);
+    if (!UseBonusSet) {
+        for (const TFontListItem& item : ListItems(SerialsFonts, false))
+            SerialsListBox->AddItem(item.text);
+        for (const TFontListItem& item : ListItems(PrintworksFonts, false))
+            PrintworksListbox->AddItem(item.text);
+    }
+    MainPaintBox->update();
+    SerialsPaintBox->update();
+    PrintworksPaintBox->update();
+}
+
+// --- lists ----------------------------------------------------------------------
+
+void TFontInstForm::MainListBoxClick() { MainPaintBox->repaint(); }
+void TFontInstForm::MainListBoxKeyPress(QChar) { MainPaintBox->repaint(); }
+void TFontInstForm::SerialsListBoxClick() { SerialsPaintBox->repaint(); }
+void TFontInstForm::SerialsListBoxKeyPress(QChar) { SerialsPaintBox->repaint(); }
+void TFontInstForm::PrintworksListBoxClick() { PrintworksPaintBox->repaint(); }
+void TFontInstForm::PrintworksListBoxKeyPress(QChar) { PrintworksPaintBox->repaint(); }
+
+void TFontInstForm::DrawListItem(TFontListBox* list, const TFontTable& table, QPainter& canvas,
+                                 int index, const QRect& rect, TOwnerDrawState state)
+{
+    if (index < 0 || index >= list->count())
+        return;
+    const QPalette& pal = list->palette();
+    canvas.fillRect(rect, pal.color(state.selected ? QPalette::Highlight : QPalette::Base));
+    const TFontEntry* entry = table.Entry(ItemEntryNumber(list->RawItemText(index)));
+    if (!entry)
+        return;
+    QFont plain = list->font();
+    plain.setBold(false);
+    plain.setItalic(false);
+    plain.setUnderline(false);
+    plain.setStrikeOut(false);
+    canvas.setFont(plain);
+    canvas.setPen(state.selected ? pal.color(QPalette::HighlightedText) : QColor(Qt::black));
+    canvas.drawText(QRect(rect.left() + 2, rect.top(), rect.width() - 2, rect.height()),
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    Q(Cp1252ToUtf8(entry->DisplayName)));
+    canvas.setPen(Qt::black);
+}
+
+void TFontInstForm::MainListBoxDrawItem(QPainter& canvas, int index, const QRect& rect,
+                                        TOwnerDrawState state)
+{
+    DrawListItem(MainListBox, MainFonts, canvas, index, rect, state);
+}
+
+void TFontInstForm::SerialsListBoxDrawItem(QPainter& canvas, int index, const QRect& rect,
+                                           TOwnerDrawState state)
+{
+    DrawListItem(SerialsListBox, SerialsFonts, canvas, index, rect, state);
+}
+
+void TFontInstForm::PrintworksListboxDrawItem(QPainter& canvas, int index, const QRect& rect,
+                                              TOwnerDrawState state)
+{
+    DrawListItem(PrintworksListbox, PrintworksFonts, canvas, index, rect, state);
+}
+
+// --- sample pictures --------------------------------------------------------------
+
+void TFontInstForm::PaintSample(TFontListBox* list, const TFontTable& table,
+                                const char* pictureFolder, QPainter& canvas)
+{
+    if (list->count() == 0)
+        return;
+    if (list->currentRow() < 0) {
+        // The first item becomes the focus item without being selected; no
+        // click event, since this is the painting already.
+        const QSignalBlocker quiet(list);
+        list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
+                                                QItemSelectionModel::NoUpdate);
+    }
+    const TFontEntry* entry = table.Entry(ItemEntryNumber(list->RawItemText(list->currentRow())));
+    if (!entry || !IsSafeFontFileName(entry->RegularFile))
+        return;
+    PaintMyPants(canvas, MediaRoot + "QMSYS" + PathDelim + pictureFolder + PathDelim +
+                             Cp1252ToUtf8(entry->RegularFile) + ".gif");
+}
+
+void TFontInstForm::MainPaintBoxPaint(QPainter& canvas)
+{
+    PaintSample(MainListBox, MainFonts, UseBonusSet ? "SCD" : "MCD", canvas);
+}
+
+void TFontInstForm::SerialsPaintBoxPaint(QPainter& canvas)
+{
+    if (!UseBonusSet)
+        PaintSample(SerialsListBox, SerialsFonts, "SCD", canvas);
+}
+
+void TFontInstForm::PrintworksPaintBoxPaint(QPainter& canvas)
+{
+    if (!UseBonusSet)
+        PaintSample(PrintworksListbox, PrintworksFonts, "UCD", canvas);
+}
+
+void TFontInstForm::PaintMyPants(QPainter& dc, const std::string& picturePath)
+{
+    // Missing file, unreadable picture or no image library: the backdrop shows.
+    DrawPicture(dc, picturePath, 0);
+}
+
+// --- keys and closing ---------------------------------------------------------------
+
+void TFontInstForm::keyPressEvent(QKeyEvent* event)
+{
+    const int page = TabbedNotebook1->currentIndex();
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        // Pages 1 and 2 close through their cancel buttons; page 3 has none.
+        if (event->modifiers() == Qt::NoModifier) {
+            if (page == 0)
+                Button3->click();
+            else if (page == 1)
+                Button1->click();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+            focused->click();
+        } else {
+            QPushButton* install[] = {InstallMainButton, InstallSerialsButton,
+                                      PrintworksInstallButton};
+            if (page >= 0 && page < 3)
+                install[page]->click();
+        }
+        event->accept();
+        return;
+    }
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TFontInstForm::CancelButtonClick() { close(); }
+void TFontInstForm::Button1Click() { close(); }
+
+// --- installation -------------------------------------------------------------------
+
+void TFontInstForm::InstallMainButtonClick()
+{
+    InstallSelected(MainListBox, MainFonts, MainFontFolder(UseBonusSet));
+}
+
+void TFontInstForm::InstallSerialsButtonClick()
+{
+    InstallSelected(SerialsListBox, SerialsFonts, SerialsFontFolder);
+}
+
+void TFontInstForm::PrintworksInstallButtonClick()
+{
+    InstallSelected(PrintworksListbox, PrintworksFonts, PrintworksFontFolder);
+}
+
+void TFontInstForm::installFont(const std::string& fileName, const std::string& folder)
+{
+    if (run_) {
+        run_->Install(fileName, folder);
+        return;
+    }
+    TFontInstallRun run;
+    run.Install(fileName, folder);
+    run.Finish();
+}
+
+void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table,
+                                    const std::string& folder)
+{
+    WaitCursor wait;
+    bool installed = false;
+    std::vector<std::string> files;
+    for (int row = 0; row < list->count(); ++row) {
+        if (!list->item(row)->isSelected())
+            continue;
+        const TFontEntry* entry = table.Entry(ItemEntryNumber(list->RawItemText(row)));
+        if (!entry)
+            continue;
+        installed = true;
+        for (const std::string* file :
+             {&entry->RegularFile, &entry->ItalicFile, &entry->BoldFile, &entry->BoldItalicFile})
+            if (!file->empty())
+                files.push_back(*file);
+    }
+
+    if (!Progress) {
+        Progress = new QProgressDialog(this);
+        Progress->setWindowModality(Qt::WindowModal);
+        Progress->setAutoReset(false);
+        Progress->setAutoClose(false);
+        Progress->setMinimumDuration(400);
+    }
+    Progress->setWindowTitle(Q(ProgramTitle));
+    Progress->setCancelButtonText(Language == 1 ? Q("Cancel") : Q("Abbrechen"));
+    Progress->reset();
+    Progress->setRange(0, static_cast<int>(files.size()));
+    Progress->setValue(0); // the dialog appears once the run takes longer than a moment
+    struct EndProgress {
+        QProgressDialog* dialog;
+        // reset also stops the timer that would show the dialog later
+        ~EndProgress() { dialog->reset(); dialog->hide(); }
+    } endProgress{Progress};
+
+    TFontInstallRun run;
+    run_ = &run;
+    struct EndRun {
+        TFontInstallRun*& run;
+        ~EndRun() { run = nullptr; }
+    } endRun{run_};
+
+    std::size_t done = 0;
+    for (const std::string& file : files) {
+        if (Progress->wasCanceled())
+            break;
+        Progress->setLabelText(
+            (Language == 1 ? Q("Installing %1 ...") : Q("%1 wird installiert ..."))
+                .arg(Q(Cp1252ToUtf8(file))));
+        installFont(file, folder);
+        Progress->setValue(static_cast<int>(++done));
+        // Keeps the windows painted. Until the progress dialog is up (and
+        // blocks the font window) the user's input waits, so that no second
+        // press or close can come in the middle of a run.
+        QApplication::processEvents(Progress->isVisible() ? QEventLoop::AllEvents
+                                                          : QEventLoop::ExcludeUserInputEvents);
+    }
+    run.Finish();
+    const bool canceled = done < files.size();
+    endProgress.dialog->reset();
+    endProgress.dialog->hide();
+    wait.Restore();
+
+    if (canceled)
+        ProgramMessageBox(this,
+                          Language == 1
+                              ? "The installation was cancelled. " + std::to_string(done) +
+                                    " of " + std::to_string(files.size()) +
+                                    " font files were installed."
+                              : "Die Installation wurde abgebrochen. " + std::to_string(done) +
+                                    " von " + std::to_string(files.size()) +
+                                    " Schriftdateien wurden installiert.",
+                          MB_ICONINFORMATION | MB_OK);
+    else if (installed)
+        ProgramMessageBox(this, InstalledConfirmation(Language), MB_OK);
+}

@@ -1,0 +1,153 @@
+#pragma once
+// The font window: three tabbed pages (main group, Serials, Printworks), each
+// with an owner-drawn list of fonts, the sample picture of the current font on
+// a coloured backdrop, an install button and a close button.
+#include "app/Setmain.h"
+#include "fonts/FontList.h"
+
+#include <QDialog>
+#include <QListWidget>
+#include <QStyledItemDelegate>
+
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+class QPushButton;
+class QProgressDialog;
+class QTabWidget;
+class TFontInstallRun;
+class TPaintBox;
+class TShape;
+
+// Set when the font window has read its list files; cleared when the window
+// is created and on every activation while the bonus set is used.
+extern bool ListsBuilt;
+
+// State of a list item when it is drawn.
+struct TOwnerDrawState {
+    bool selected = false;
+    bool focused = false;
+};
+
+// List box of font items: extended selection, fixed item height, items drawn
+// by the window. A character key moves to the next item whose text begins with
+// that character (case does not matter), wrapping round at the end.
+class TFontListBox : public QListWidget {
+    Q_OBJECT
+public:
+    using DrawItemHandler =
+        std::function<void(QPainter&, int index, const QRect&, TOwnerDrawState)>;
+    explicit TFontListBox(QWidget* parent = nullptr);
+    void SetItemHeight(int height);
+    int ItemHeight() const { return itemHeight_; }
+    void SetDrawItem(DrawItemHandler handler) { drawItem_ = std::move(handler); }
+    // The item text as the list file gives it (Windows ANSI bytes), e.g. "A12".
+    std::string RawItemText(int index) const;
+    void AddItem(const std::string& rawText);
+    // The row the search for Key finds from the current item on; -1 for none.
+    int SearchRow(QChar key) const;
+    const DrawItemHandler& DrawItem() const { return drawItem_; }
+signals:
+    void KeyPress(QChar key);
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyboardSearch(const QString&) override {} // replaced by SearchRow
+private:
+    int itemHeight_ = 13;
+    DrawItemHandler drawItem_;
+};
+
+class TFontInstForm : public QDialog, public TTextWindow {
+    Q_OBJECT
+public:
+    explicit TFontInstForm(QWidget* parent = nullptr);
+    ~TFontInstForm() override;
+
+    QTabWidget* TabbedNotebook1;
+    // page 1: main group
+    TShape* Shape1;
+    TPaintBox* MainPaintBox;
+    TFontListBox* MainListBox;
+    QPushButton* InstallMainButton;
+    QPushButton* Button3;
+    // page 2: Serials
+    TShape* Shape2;
+    TPaintBox* SerialsPaintBox;
+    TFontListBox* SerialsListBox;
+    QPushButton* InstallSerialsButton;
+    QPushButton* Button1;
+    // page 3: Printworks
+    TShape* Shape3;
+    TPaintBox* PrintworksPaintBox;
+    TFontListBox* PrintworksListbox;
+    QPushButton* PrintworksInstallButton;
+    QPushButton* PrintworksCloseButton;
+
+    // The group tables; entries are numbered from 1 in file order.
+    TFontTable MainFonts{MainFontsCapacity};
+    TFontTable SerialsFonts{SerialsFontsCapacity};
+    TFontTable PrintworksFonts{PrintworksFontsCapacity};
+    std::size_t MainCount() const { return MainFonts.Count(); }
+    std::size_t SerialsCount() const { return SerialsFonts.Count(); }
+    std::size_t PrintworksCount() const { return PrintworksFonts.Count(); }
+
+    // Progress of the current or last installation (null before the first).
+    QProgressDialog* Progress = nullptr;
+
+    void SetEnglish() override;
+    void SetGerman() override;
+
+    // Draws the picture file at PicturePath unscaled into the top left corner.
+    void PaintMyPants(QPainter& dc, const std::string& picturePath);
+    void BuildLists();
+    // Installs one style's file (base name) from Folder below the media root.
+    void installFont(const std::string& fileName, const std::string& folder);
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+
+    void MainListBoxClick();
+    void MainListBoxKeyPress(QChar key);
+    void SerialsListBoxClick();
+    void SerialsListBoxKeyPress(QChar key);
+    void PrintworksListBoxClick();
+    void PrintworksListBoxKeyPress(QChar key);
+
+    void MainListBoxDrawItem(QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state);
+    void SerialsListBoxDrawItem(QPainter& canvas, int index, const QRect& rect,
+                                TOwnerDrawState state);
+    void PrintworksListboxDrawItem(QPainter& canvas, int index, const QRect& rect,
+                                   TOwnerDrawState state);
+
+    void MainPaintBoxPaint(QPainter& canvas);
+    void SerialsPaintBoxPaint(QPainter& canvas);
+    void PrintworksPaintBoxPaint(QPainter& canvas);
+
+    void CancelButtonClick();
+    void Button1Click();
+
+    void InstallMainButtonClick();
+    void InstallSerialsButtonClick();
+    void PrintworksInstallButtonClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void CreateControls();
+    void DrawListItem(TFontListBox* list, const TFontTable& table, QPainter& canvas, int index,
+                      const QRect& rect, TOwnerDrawState state);
+    void PaintSample(TFontListBox* list, const TFontTable& table, const char* pictureFolder,
+                     QPainter& canvas);
+    void InstallSelected(TFontListBox* list, const TFontTable& table, const std::string& folder);
+    void TellTruncated(const std::string& path, const TFontListReadResult& result);
+    std::set<std::string> truncationTold_;
+    TFontInstallRun* run_ = nullptr;
+};
+
+extern TFontInstForm* FontInstForm;
