@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <functional>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -92,7 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
                       PieceCase{5000, 1024, 1},    // byte by byte
                       PieceCase{5000, 1024, 1024}, // pieces of the buffer's size
                       PieceCase{9000, 1024, 3000}, // large reads past the buffer
-                      PieceCase{100, 16, 5}));
+                      PieceCase{100, 16, 5}),
+    [](const auto& info) {
+        const PieceCase& c = info.param;
+        return "size" + std::to_string(c.fileSize) + "_buffer" + std::to_string(c.bufferSize) + "_piece" +
+               std::to_string(c.piece);
+    });
 
 TEST(FileReader, ReadLargerThanTheBufferThenRefillsAtTheNewPosition)
 {
@@ -328,7 +335,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ModeCase{0x0040, true}, ModeCase{0x0042, true},
                       ModeCase{0x0050, false}, // sharing 5
                       ModeCase{0x00F0, false}, // sharing 15
-                      ModeCase{0x0013, false}));
+                      ModeCase{0x0013, false}),
+    [](const auto& info) {
+        char n[16];
+        std::snprintf(n, sizeof n, "mode%04X", info.param.mode);
+        return std::string(n);
+    });
 
 TEST(OpenFile, MissingFileAndFolderAreRefused)
 {

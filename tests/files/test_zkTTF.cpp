@@ -360,7 +360,10 @@ INSTANTIATE_TEST_SUITE_P(
                       OS2Case{1, 96, 0, 1088, 0, 32, 3, 100078}, // a version 1 table that is long anyway
                       OS2Case{2, 96, 1086, 1088, 1090, 1092, 1094, 100078},
                       OS2Case{4, 100, 1086, 1088, 1090, 1092, 1094, 100078},
-                      OS2Case{3, 90, 1086, 1088, 0, 0, 0, 100078})); // too short: the rest stays 0
+                      OS2Case{3, 90, 1086, 1088, 0, 0, 0, 100078}), // too short: the rest stays 0
+    [](const auto& info) {
+        return "v" + std::to_string(info.param.version) + "_" + std::to_string(info.param.length) + "_bytes";
+    });
 
 TEST(FullName, FontWithoutId4IsEmpty)
 {

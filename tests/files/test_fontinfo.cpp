@@ -1,0 +1,94 @@
+// The font inspection tool, run as a program on fonts the test writes.
+#include "TempDir.h"
+#include "TtfWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct ToolRun {
+    int exitCode;
+    std::vector<std::string> lines;
+};
+
+ToolRun RunTool(const std::string& args)
+{
+    const std::string cmd = std::string(GLYPHORA_FONTINFO) + " " + args + " 2>/dev/null";
+    FILE* p = ::popen(cmd.c_str(), "r");
+    if (!p)
+        return {-1, {}};
+    ToolRun r{};
+    std::string line;
+    char buf[4096];
+    while (std::fgets(buf, sizeof buf, p)) {
+        line += buf;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            r.lines.push_back(line);
+            line.clear();
+        }
+    }
+    const int status = ::pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string Q(const std::string& path)
+{
+    return "'" + path + "'";
+}
+
+TEST(FontInfo, FullNamesAndErrors)
+{
+    TempDir dir;
+    const std::string a = dir.Write("a.ttf", ttfw::SimpleFont("Alpha Sans"));
+    const std::string bad = dir.Write("bad.ttf", ttfw::Latin("no font"));
+    const std::string missing = dir.File("missing.ttf");
+
+    const ToolRun ok = RunTool(Q(a));
+    EXPECT_EQ(ok.exitCode, 0);
+    EXPECT_EQ(ok.lines, std::vector<std::string>{a + "\tAlpha Sans"});
+
+    const ToolRun mixed = RunTool(Q(bad) + " " + Q(a) + " " + Q(missing));
+    EXPECT_EQ(mixed.exitCode, 1);
+    ASSERT_EQ(mixed.lines.size(), 3u);
+    EXPECT_EQ(mixed.lines[0].rfind(bad + "\terror\t", 0), 0u) << mixed.lines[0];
+    EXPECT_EQ(mixed.lines[1], a + "\tAlpha Sans");
+    EXPECT_EQ(mixed.lines[2], missing + "\terror\tDatei " + missing + " kann nicht geöffnet werden");
+}
+
+TEST(FontInfo, NamesAndGlyphs)
+{
+    TempDir dir;
+    using namespace ttfw;
+    const std::string f = dir.Write(
+        "f.ttf", Font({{"head", Head()},
+                       {"OS/2", OS2(3)},
+                       {"name", Name({MsName(1, "Fam"), MsName(4, "Tab\there"), MsName(13, "line1\nline2")})},
+                       {"post", Post({0, 3, 258}, {"uni\x01X"})}}));
+    const ToolRun r = RunTool("--names --glyphs " + Q(f));
+    EXPECT_EQ(r.exitCode, 0);
+    std::vector<std::string> expected = {f + "\tTab\\there"};
+    for (int id = 0; id <= 20; ++id) {
+        std::string text = id == 1 ? "Fam" : id == 4 ? "Tab\\there" : id == 13 ? "line1\\nline2" : "";
+        expected.push_back(f + "\tname\t" + std::to_string(id) + "\t" + text);
+    }
+    expected.push_back(f + "\tglyph\t0\t.notdef");
+    expected.push_back(f + "\tglyph\t1\tspace");
+    expected.push_back(f + "\tglyph\t2\tuni\\x01X");
+    EXPECT_EQ(r.lines, expected);
+}
+
+TEST(FontInfo, UsageErrors)
+{
+    EXPECT_EQ(RunTool("").exitCode, 2);
+    EXPECT_EQ(RunTool("--bogus x.ttf").exitCode, 2);
+    EXPECT_EQ(RunTool("--help").exitCode, 0);
+}
+
+} // namespace
