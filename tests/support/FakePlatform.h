@@ -41,6 +41,23 @@ public:
     std::string GetProfileString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) override;
 
+    // font installation: every call is logged as "load PATH", "unload PATH",
+    // "announce FOLDER" (folders themselves go to the real file system).
+    std::vector<std::string> fontLog;
+    bool loadFontResult = true;
+    bool announceResult = true;
+    bool LoadFontFile(const std::string& path) override
+    {
+        fontLog.push_back("load " + path);
+        return loadFontResult;
+    }
+    void UnloadFontFile(const std::string& path) override { fontLog.push_back("unload " + path); }
+    bool AnnounceFontChange(const std::string& folder) override
+    {
+        fontLog.push_back("announce " + folder);
+        return announceResult;
+    }
+
     // documents
     bool openDocumentResult = true;
     struct OpenedDocument {
