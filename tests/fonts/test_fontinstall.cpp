@@ -1,0 +1,460 @@
+// Installing fonts end to end: real font files from a CD tree into a temporary
+// XDG_DATA_HOME, with a private fontconfig setup that knows only that folder.
+#include "app/Globals.h"
+#include "fonts/FontInst.h"
+#include "fonts/FontInstall.h"
+#include "platform/LinuxFonts.h"
+#include "platform/LinuxPlatform.h"
+#include "FakePlatform.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <set>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Set up before main, so before Qt or anything else starts fontconfig.
+struct FontconfigSandbox {
+    std::string base;
+    FontconfigSandbox()
+    {
+        char name[] = "/tmp/glyphora-fc-XXXXXX";
+        base = ::mkdtemp(name);
+        std::ofstream(base + "/fonts.conf")
+            << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+               "<fontconfig>\n"
+               "  <dir>" << base << "/data/fonts</dir>\n"
+               "  <cachedir>" << base << "/cache</cachedir>\n"
+               // a font that fontconfig refuses to list, to see that the check notices
+               "  <selectfont><rejectfont><glob>*/REJECT.ttf</glob></rejectfont></selectfont>\n"
+               "</fontconfig>\n";
+        setenv("FONTCONFIG_FILE", (base + "/fonts.conf").c_str(), 1);
+        setenv("XDG_DATA_HOME", (base + "/data").c_str(), 1);
+        setenv("XDG_CACHE_HOME", (base + "/xdg-cache").c_str(), 1);
+    }
+    ~FontconfigSandbox() { fs::remove_all(base); }
+    std::string FontsFolder() const { return base + "/data/fonts"; }
+} sandbox;
+
+const std::string DejaVu = "/usr/share/fonts/truetype/dejavu/";
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Every name in a folder, hidden ones included; empty when it does not exist.
+std::set<std::string> FolderNames(const std::string& folder)
+{
+    std::set<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        names.insert(e.path().filename().string());
+    return names;
+}
+
+// The file fontconfig lists under exactly this full name, asked with a fresh
+// configuration as any program started now would.
+std::optional<std::string> FontconfigFileOf(const std::string& fullName)
+{
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FULLNAME, FC_FILE, nullptr);
+    FcFontSet* set = FcFontList(config, pattern, objects);
+    std::optional<std::string> file;
+    for (int i = 0; set && i < set->nfont && !file; ++i) {
+        FcChar8* name = nullptr;
+        for (int n = 0; FcPatternGetString(set->fonts[i], FC_FULLNAME, n, &name) == FcResultMatch;
+             ++n)
+            if (fullName == reinterpret_cast<const char*>(name)) {
+                FcChar8* path = nullptr;
+                FcPatternGetString(set->fonts[i], FC_FILE, 0, &path);
+                file = reinterpret_cast<const char*>(path);
+                break;
+            }
+    }
+    if (set)
+        FcFontSetDestroy(set);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    return file;
+}
+
+// The real Linux platform, recording loads and announcements; its fonts folder
+// can be replaced.
+class RecordingPlatform : public LinuxPlatform {
+public:
+    std::vector<std::string> log;
+    std::optional<std::string> fontsFolder;
+    bool LoadFontFile(const std::string& path) override
+    {
+        log.push_back("load " + fs::path(path).filename().string());
+        return LinuxPlatform::LoadFontFile(path);
+    }
+    bool AnnounceFontChange(const std::string& folder) override
+    {
+        log.push_back("announce " + folder);
+        return LinuxPlatform::AnnounceFontChange(folder);
+    }
+    std::string SpecialFolder(int csidl) override
+    {
+        return fontsFolder ? *fontsFolder : LinuxPlatform::SpecialFolder(csidl);
+    }
+};
+
+class FontInstallTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApp();
+        fs::remove_all(sandbox.FontsFolder());
+        fs::remove_all(sandbox.base + "/cache");
+        MediaRoot = media.Root();
+        Language = 1;
+        UseBonusSet = false;
+        ListsBuilt = false;
+        Source("TTFONTS/SANS.TTF", "DejaVuSans.ttf");
+        Source("TTFONTS/SANSI.TTF", "DejaVuSans-Oblique.ttf");
+        Source("TTFONTS/SANSB.TTF", "DejaVuSans-Bold.ttf");
+        Source("TTFONTS/SANSBI.TTF", "DejaVuSans-BoldOblique.ttf");
+        Source("TTFONTS/SERIF.TTF", "DejaVuSerif.ttf");
+        media.WriteFile("QMSYS/MCD/FONTS.LST",
+                        "!Sans;DejaVu Sans;SANS;SANSB;SANSBI;SANSI\r\n"
+                        "!Serif;Serif in the list;SERIF\r\n");
+        media.WriteFile("QMSYS/SCD/FONTS.LST", "");
+        media.WriteFile("QMSYS/UCD/FONTS.LST", "");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        UseBonusSet = false;
+    }
+    void Source(const std::string& relative, const std::string& dejaVuFile)
+    {
+        media.WriteFile(relative, ReadAll(DejaVu + dejaVuFile));
+    }
+    // Shows the font window and selects rows of the main list.
+    void ShowAndSelect(std::initializer_list<int> rows)
+    {
+        form = std::make_unique<TFontInstForm>();
+        form->show();
+        for (int row : rows)
+            form->MainListBox->item(row)->setSelected(true);
+    }
+    std::string Fonts(const std::string& name) const { return sandbox.FontsFolder() + "/" + name; }
+
+    MediaFixture media;
+    RecordingPlatform platform;
+    ScopedPlatform use{&platform};
+    BoxAnswerer boxes;
+    std::unique_ptr<TFontInstForm> form;
+};
+
+TEST_F(FontInstallTest, InstallsEveryStyleInOrderAndFontconfigListsThemByFullName)
+{
+    ShowAndSelect({0, 1});
+    form->InstallMainButton->click();
+
+    const std::string folder = sandbox.FontsFolder();
+    EXPECT_EQ(platform.log, (std::vector<std::string>{"load SANS.ttf", "load SANSI.ttf",
+                                                      "load SANSB.ttf", "load SANSBI.ttf",
+                                                      "load SERIF.ttf", "announce " + folder}));
+    EXPECT_EQ(FolderNames(folder), (std::set<std::string>{"SANS.ttf", "SANSI.ttf", "SANSB.ttf",
+                                                          "SANSBI.ttf", "SERIF.ttf"}));
+    EXPECT_EQ(ReadAll(Fonts("SANSBI.ttf")), ReadAll(media.Path("TTFONTS/SANSBI.TTF")));
+    const std::pair<const char*, const char*> listed[] = {
+        {"DejaVu Sans", "SANS.ttf"},           {"DejaVu Sans Oblique", "SANSI.ttf"},
+        {"DejaVu Sans Bold", "SANSB.ttf"},     {"DejaVu Sans Bold Oblique", "SANSBI.ttf"},
+        {"DejaVu Serif", "SERIF.ttf"},
+    };
+    for (const auto& [fullName, file] : listed)
+        EXPECT_EQ(FontconfigFileOf(fullName), Fonts(file)) << fullName;
+    ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"The selected fonts have been installed"});
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_OK));
+
+    // Progress covered the five files and stays hidden afterwards.
+    ASSERT_NE(form->Progress, nullptr);
+    EXPECT_EQ(form->Progress->maximum(), 5);
+    QTest::qWait(600);
+    EXPECT_FALSE(form->Progress->isVisible());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // A second press in German: the files stay, the fonts are loaded again.
+    struct stat before{};
+    ::stat(Fonts("SANS.ttf").c_str(), &before);
+    Language = 0;
+    platform.log.clear();
+    form->InstallMainButton->click();
+    struct stat after{};
+    ::stat(Fonts("SANS.ttf").c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    EXPECT_EQ(platform.log.size(), 6u);
+    EXPECT_EQ(boxes.Texts().back(), "Die Schrift(en) wurde(n) installiert");
+}
+
+TEST_F(FontInstallTest, BonusSetInstallsTxxFilesAsTtf)
+{
+    media.WriteFile("QMSYS/BON/FONTS.LST", "Mono;DejaVu Sans Mono;MONO\r\n");
+    Source("QMSYS/BON/MONO.TXX", "DejaVuSansMono.ttf");
+    UseBonusSet = true;
+    ShowAndSelect({0});
+    form->InstallMainButton->click();
+    EXPECT_EQ(FolderNames(sandbox.FontsFolder()), std::set<std::string>{"MONO.ttf"});
+    EXPECT_EQ(FontconfigFileOf("DejaVu Sans Mono"), Fonts("MONO.ttf"));
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"The selected fonts have been installed"});
+}
+
+TEST_F(FontInstallTest, ExistingDestinationIsKeptWhenItIsAFontAndReplacedOtherwise)
+{
+    const std::string serif = ReadAll(media.Path("TTFONTS/SERIF.TTF"));
+    const std::string sans = ReadAll(media.Path("TTFONTS/SANS.TTF"));
+    struct Case {
+        const char* name;
+        std::string existing;
+        std::string afterwards;
+        const char* listedAs;
+    } cases[] = {
+        // not compared: another readable font stays, under its own full name
+        {"a readable font", serif, serif, "DejaVu Serif"},
+        {"an empty file", "", sans, "DejaVu Sans"},
+        {"no font at all", "left over from a broken copy", sans, "DejaVu Sans"},
+    };
+    media.WriteFile("QMSYS/MCD/FONTS.LST", "!Sans;Sans;SANS\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(sandbox.FontsFolder());
+        fs::create_directories(sandbox.FontsFolder());
+        std::ofstream(Fonts("SANS.ttf"), std::ios::binary) << c.existing;
+        boxes.boxes.clear();
+        ShowAndSelect({0});
+        form->InstallMainButton->click();
+        EXPECT_EQ(ReadAll(Fonts("SANS.ttf")), c.afterwards);
+        EXPECT_EQ(FolderNames(sandbox.FontsFolder()), std::set<std::string>{"SANS.ttf"});
+        EXPECT_EQ(FontconfigFileOf(c.listedAs), Fonts("SANS.ttf"));
+        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"The selected fonts have been installed"});
+    }
+}
+
+TEST_F(FontInstallTest, FailuresEndTheRunNamingFileAndReasonAndLeaveNothingBroken)
+{
+    media.WriteFile("TTFONTS/NOTFONT.TTF", "hello, I am not a font");
+    Source("TTFONTS/REJECT.TTF", "DejaVuSans-Bold.ttf");
+    struct Case {
+        const char* name;
+        int language;
+        std::string list; // one entry; its regular file SANS installs first
+        std::vector<std::string> inMessage;
+        std::set<std::string> leftInFolder;
+    } cases[] = {
+        {"missing source", 1, "!S;S;SANS;NOPE\r\n", {"NOPE", "not on the CD", "TTFONTS/NOPE.TTF"},
+         {"SANS.ttf"}},
+        {"missing source, German", 0, "!S;S;SANS;NOPE\r\n",
+         {"NOPE", "Schriftdatei", "nicht auf der CD"}, {"SANS.ttf"}},
+        {"not a font", 1, "!S;S;SANS;NOTFONT\r\n", {"NOTFONT", "not a readable TrueType font"},
+         {"SANS.ttf"}},
+        {"path in the list", 1, "!S;S;SANS;../EVIL\r\n", {"../EVIL", "not a plain file name"},
+         {"SANS.ttf"}},
+        {"forbidden character", 1, "!S;S;SANS;A:B\r\n", {"A:B", "not a plain file name"},
+         {"SANS.ttf"}},
+        {"not listed after the refresh", 1, "!S;S;SANS;REJECT\r\n",
+         {"REJECT.ttf", "DejaVu Sans Bold", "does not list"}, {"SANS.ttf", "REJECT.ttf"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(sandbox.FontsFolder());
+        media.WriteFile("QMSYS/MCD/FONTS.LST", c.list);
+        Language = c.language;
+        boxes.boxes.clear();
+        platform.log.clear();
+        ShowAndSelect({0});
+        form->InstallMainButton->click();
+        ASSERT_EQ(boxes.boxes.size(), 1u); // the error, no confirmation
+        EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONERROR | MB_OK));
+        for (const std::string& part : c.inMessage)
+            EXPECT_NE(boxes.boxes[0].text.find(part), std::string::npos)
+                << part << " in: " << boxes.boxes[0].text;
+        EXPECT_EQ(FolderNames(sandbox.FontsFolder()), c.leftInFolder);
+        EXPECT_FALSE(fs::exists(sandbox.base + "/data/EVIL.ttf"));
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        const bool announced = !platform.log.empty() && platform.log.back().starts_with("announce");
+        EXPECT_EQ(announced, std::string(c.name) == "not listed after the refresh");
+    }
+
+    // Nothing broken stays behind: once the source is there, the same entry installs.
+    Language = 1;
+    Source("TTFONTS/NOPE.TTF", "DejaVuSans-Bold.ttf");
+    media.WriteFile("QMSYS/MCD/FONTS.LST", "!S;S;SANS;NOPE\r\n");
+    fs::remove_all(sandbox.FontsFolder());
+    ShowAndSelect({0});
+    form->InstallMainButton->click(); // missing source first ...
+    boxes.boxes.clear();
+    form->InstallMainButton->click();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"The selected fonts have been installed"});
+    EXPECT_EQ(FontconfigFileOf("DejaVu Sans Bold"), Fonts("NOPE.ttf"));
+}
+
+TEST_F(FontInstallTest, FontsFolderThatCannotBeUsedIsReportedAndNothingIsWritten)
+{
+    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    const std::string savedData = std::getenv("XDG_DATA_HOME");
+    struct Restore {
+        std::string home, data;
+        ~Restore()
+        {
+            setenv("HOME", home.c_str(), 1);
+            setenv("XDG_DATA_HOME", data.c_str(), 1);
+        }
+    } restore{savedHome, savedData};
+
+    // A folder that exists but cannot be written, even by root: sysfs refuses
+    // new files; for others a folder without write permission does.
+    const std::string readOnly = sandbox.base + "/read-only";
+    fs::create_directories(readOnly);
+    ::chmod(readOnly.c_str(), 0555);
+    const bool rootWrites = ::access(readOnly.c_str(), W_OK) == 0;
+    std::ofstream(sandbox.base + "/a-file") << "x";
+
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        std::string inMessage;
+    } cases[] = {
+        {"cannot be determined",
+         [] {
+             setenv("XDG_DATA_HOME", "relative", 1);
+             unsetenv("HOME");
+         },
+         "cannot be determined"},
+        {"cannot be created", [this] { setenv("XDG_DATA_HOME", (sandbox.base + "/a-file").c_str(), 1); },
+         "cannot be created"},
+        {"not writable", [&] { platform.fontsFolder = rootWrites ? "/sys" : readOnly; },
+         "cannot be written"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        boxes.boxes.clear();
+        ShowAndSelect({1});
+        form->InstallMainButton->click();
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find(c.inMessage), std::string::npos) << boxes.boxes[0].text;
+        EXPECT_EQ(FolderNames(readOnly), std::set<std::string>{});
+        EXPECT_FALSE(fs::exists(sandbox.FontsFolder()));
+        setenv("HOME", savedHome.c_str(), 1);
+        setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+        platform.fontsFolder.reset();
+    }
+    ::chmod(readOnly.c_str(), 0755);
+}
+
+TEST_F(FontInstallTest, CancellingStopsAfterTheCurrentFileWithoutConfirmation)
+{
+    ShowAndSelect({0, 1});
+    // fires while the run keeps the window painted after its first file
+    QTimer::singleShot(0, form.get(), [this] { form->Progress->cancel(); });
+    form->InstallMainButton->click();
+    EXPECT_EQ(FolderNames(sandbox.FontsFolder()), std::set<std::string>{"SANS.ttf"});
+    EXPECT_EQ(platform.log.back(), "announce " + sandbox.FontsFolder());
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{
+                                 "The installation was cancelled. 1 of 5 font files were installed."});
+}
+
+// The announcement: running programs read fontconfig's cache of the folder.
+TEST(FontconfigRefresh, WritesAValidCacheThatListsTheFolder)
+{
+    const std::string folder = sandbox.base + "/refresh";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    fs::copy_file(DejaVu + "DejaVuSans.ttf", folder + "/A.ttf");
+    auto cachedFonts = [&]() -> int {
+        FcConfig* config = FcInitLoadConfig();
+        FcCache* cache = FcDirCacheLoad(reinterpret_cast<const FcChar8*>(folder.c_str()), config,
+                                        nullptr);
+        const int n = cache ? FcCacheNumFont(cache) : -1;
+        if (cache)
+            FcDirCacheUnload(cache);
+        FcConfigDestroy(config);
+        return n;
+    };
+    EXPECT_EQ(cachedFonts(), -1); // no valid cache yet
+    ASSERT_TRUE(RefreshFontconfigCache(folder));
+    EXPECT_EQ(cachedFonts(), 1);
+    fs::copy_file(DejaVu + "DejaVuSerif.ttf", folder + "/B.ttf");
+    ASSERT_TRUE(RefreshFontconfigCache(folder));
+    EXPECT_EQ(cachedFonts(), 2);
+    EXPECT_FALSE(RefreshFontconfigCache(folder + "/missing"));
+}
+
+// The registration steps as the Windows registry sees them, on the fake.
+TEST(FontInstallRegistration, ValueNamedAfterTheFullNameIsWrittenAnewAndAKeyThatCannotBeOpenedFails)
+{
+    TestApp();
+    MediaFixture media;
+    media.WriteFile("TTFONTS/SANSB.TTF", ReadAll(DejaVu + "DejaVuSans-Bold.ttf"));
+    MediaRoot = media.Root();
+    UseBonusSet = false;
+    Language = 1;
+    QTemporaryDir fonts;
+    const std::string folder = fonts.path().toStdString();
+    const std::string dest = folder + "/SANSB.ttf";
+    const std::string key = R"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts)";
+    FakePlatform platform;
+    ScopedPlatform use(&platform);
+    platform.specialFolders[CSIDL_FONTS] = folder + "/";
+    platform.registry[key] = {{"DejaVu Sans Bold (TrueType)", "old"}};
+
+    TFontInstallRun run;
+    run.Install("SANSB", "TTFONTS");
+    run.Install("", "TTFONTS"); // no file for the style: nothing
+    run.Finish();
+    EXPECT_EQ(platform.registry[key]["DejaVu Sans Bold (TrueType)"], dest);
+    EXPECT_EQ(platform.registryLog,
+              (std::vector<std::string>{"open " + key, "delete DejaVu Sans Bold (TrueType)",
+                                        "set DejaVu Sans Bold (TrueType)=" + dest, "open " + key,
+                                        "query DejaVu Sans Bold (TrueType)"}));
+    EXPECT_EQ(platform.fontLog, (std::vector<std::string>{"unload " + dest, "load " + dest,
+                                                          "announce " + folder}));
+
+    platform.lockedKeys.insert(key);
+    TFontInstallRun locked;
+    try {
+        locked.Install("SANSB", "TTFONTS");
+        FAIL() << "a key that cannot be opened must fail";
+    } catch (const EFontInstallError& e) {
+        EXPECT_EQ(e.reason(), EFontInstallError::Reason::FontsKeyUnavailable);
+        EXPECT_NE(std::string(e.what()).find("SANSB"), std::string::npos);
+    }
+}
+
+TEST(FontInstallNames, OnlyPlainFileNamesAreSafe)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"ARIAL", true},   {"A B", true},    {"\xC4RIAL", true}, {"A.B", true},
+        {"", false},       {"..", false},    {"../X", false},    {"A..B", false},
+        {"A/B", false},    {"A\\B", false},  {"C:X", false},     {"A*", false},
+        {"A?", false},     {"A|B", false},   {"<A>", false},     {"\"A", false},
+        {".HIDDEN", false}, {"A\x01", false}, {"A\x7F", false},  {"A\x81", false},
+    };
+    for (const auto& [name, safe] : cases)
+        EXPECT_EQ(IsSafeFontFileName(name), safe) << name;
+}
+
+} // namespace
