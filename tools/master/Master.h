@@ -1,0 +1,152 @@
+#pragma once
+// glyphora-master: shared data of the mastering steps.
+//
+// The run: find the TrueType files, keep those the program's own reader
+// accepts, gather them into families (regular, italic, bold, bold italic),
+// place the families into the groups of the CD, then write fonts, lists,
+// pictures, sample pages, catalog and licences into a fresh tree.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace master {
+
+namespace fs = std::filesystem;
+
+// A failure that ends the run; the message is shown as it is.
+struct Failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Progress and skip lines.
+using Log = std::function<void(const std::string&)>;
+
+enum Slot { Regular = 0, Italic = 1, Bold = 2, BoldItalic = 3 };
+constexpr int SlotCount = 4;
+extern const std::array<const char*, SlotCount> SlotNames; // "Regular", "Italic", ...
+
+struct FontFace {
+    std::string path;     // the file as found
+    std::string fullName; // from the program's TrueType reader
+    std::string family;   // family name (fontconfig's first, usually the English one)
+    std::string style;
+    int weight = 0;       // fontconfig weight (80 regular, 200 bold)
+    int slant = 0;        // fontconfig slant (0 roman, 100 italic, 110 oblique)
+    int width = 100;      // fontconfig width (100 normal)
+};
+
+// Sample texts of a writing system.
+struct Script {
+    const char* id;       // "latin", "thai", ...
+    const char* german;   // name of the script in German ("Thailändisch")
+    const char* english;
+    char32_t first, last; // the basic letters; those the font has make its alphabet
+    const char* sample;   // a short text in the script (UTF-8)
+};
+const std::vector<Script>& Scripts(); // Latin first
+
+struct Family {
+    std::string name;
+    std::array<std::optional<FontFace>, SlotCount> faces;
+    int script = 0; // index into Scripts(); 0 is Latin
+
+    int StyleCount() const;
+    bool Latin() const { return script == 0; }
+};
+
+enum class Group { Main, Serials, Printworks, Bonus, Unlisted };
+
+// A family as it stands on the CD.
+struct CdFamily {
+    const Family* family = nullptr;
+    Group group = Group::Main;
+    bool marked = true;    // key carries the edition marker
+    bool shipped = true;   // its files are on the CD (unlisted main entries are not)
+    std::string stem;      // unique, at most 6 characters
+    std::array<std::string, SlotCount> files; // 8-character base names; empty for missing styles
+    std::string display;   // UTF-8, fits 40 bytes of CP1252
+    std::string key;       // UTF-8 with the marker, fits 40 bytes of CP1252
+};
+
+struct Plan {
+    std::vector<Family> families;  // every usable family
+    std::vector<CdFamily> entries; // in list order within each group
+    std::string titleSerif;        // files used for the title pictures
+    std::string titleSerifBold;
+    std::string titleSans;
+    std::string titleSansBold;
+
+    std::vector<const CdFamily*> InGroup(Group group) const;
+    std::vector<const CdFamily*> Shipped() const; // catalog order
+};
+
+// --- font scanning (FontScan.cpp) ---
+
+// All *.ttf files below the folders, sorted, each file once. Throws Failure
+// when a folder does not exist.
+std::vector<std::string> FindFontFiles(const std::vector<std::string>& folders);
+// Reads the files with the program's reader and fontconfig; families without
+// a regular style or without sample text for their script are left out.
+std::vector<Family> CollectFamilies(const std::vector<std::string>& files, const Log& log);
+// Places the families into the groups and names their files.
+Plan MakePlan(std::vector<Family> families);
+
+// Folder of a group's fonts relative to the root, the extension of its font
+// files, and the folder of its sample pictures.
+std::string FontFolder(Group group);    // "TTFONTS", "STFONTS", "UTFONTS", "QMSYS/BON"
+std::string FontExtension(Group group); // ".TTF", or ".TXX" for the bonus set
+std::string PictureFolder(Group group); // "QMSYS/MCD", "QMSYS/SCD", "QMSYS/UCD"
+std::string GroupTitle(Group group);    // German heading
+
+// --- pictures (Quantize.cpp, ImageFiles.cpp, Render.cpp) ---
+
+struct Rgb {
+    std::uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+struct Indexed {
+    int width = 0, height = 0;
+    std::vector<Rgb> palette;
+    std::vector<std::uint8_t> pixels; // row by row, top first
+};
+
+// Median cut to at most maxColors colours (exact when the picture has no
+// more); deterministic. With diffuse, the rounding error is spread over the
+// neighbours (for gradients; text stays crisper without).
+Indexed QuantizeMedianCut(const std::vector<Rgb>& pixels, int width, int height, int maxColors,
+                          bool diffuse);
+// The 16 colours of the standard Windows palette, with ordered dithering.
+Indexed QuantizeWindows16(const std::vector<Rgb>& pixels, int width, int height);
+
+void WriteGif(const fs::path& path, const Indexed& picture);
+// depth 4, 8 (palette pictures), 16 (5-5-5) or 24.
+void WriteBmp(const fs::path& path, const std::vector<Rgb>& pixels, int width, int height, int depth);
+
+// Writes a file in one go; throws Failure naming the file.
+void WriteFile(const fs::path& path, const std::string& bytes);
+
+// Rendering needs a QGuiApplication.
+// titleSans: a font for the names of families that have no Latin letters.
+void RenderSamplePicture(const CdFamily& entry, const std::string& titleSans, const fs::path& gifPath);
+void RenderTitlePictures(const Plan& plan, bool english, const fs::path& bmpFolder);
+// Families shown on sample page n (1..19).
+std::vector<const CdFamily*> PageFamilies(const Plan& plan, int page);
+void RenderPagePictures(const Plan& plan, int page, const fs::path& bmpFolder);
+void RenderPagePdf(const Plan& plan, int page, const fs::path& pdfPath);
+
+// --- catalog and licences ---
+
+// Licence files beside the fonts; returns for each shipped entry (by stem) the
+// licence file names written into its font folder.
+std::vector<std::pair<std::string, std::vector<std::string>>>
+WriteLicences(const Plan& plan, const fs::path& root, const Log& log);
+void WriteCatalog(const Plan& plan, const fs::path& root,
+                  const std::vector<std::pair<std::string, std::vector<std::string>>>& licences);
+
+} // namespace master

@@ -1,0 +1,290 @@
+// glyphora-master --out DIR [--fonts DIR]...
+//
+// Builds a complete CD tree for Glyphora Starter from free TrueType fonts:
+// the three font groups and the bonus set with their list files and sample
+// pictures, the title pictures, the 19 sample pages (pictures and PDFs), the
+// HTML catalog and the licence texts. The tree is built in a hidden sibling
+// folder and renamed into place only when it is complete.
+#include "Master.h"
+
+#include "files/zkTTF.h"
+#include "fonts/FontList.h"
+
+#include <QGuiApplication>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+using namespace master;
+
+namespace {
+
+const char* const Usage =
+    "usage: glyphora-master --out DIR [--fonts DIR]...\n"
+    "  --out DIR    folder to write the CD tree into (replaced when it holds an earlier tree)\n"
+    "  --fonts DIR  folder to take TrueType fonts from, searched recursively; may be repeated\n"
+    "               (default: /usr/share/fonts and /usr/local/share/fonts)\n";
+
+void Progress(const std::string& line)
+{
+    std::cout << line << std::endl;
+}
+
+void Note(const std::string& line)
+{
+    std::cerr << line << std::endl;
+}
+
+void MakeFolder(const fs::path& path)
+{
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (ec)
+        throw Failure("cannot create folder " + path.string() + ": " + ec.message());
+}
+
+// Keeps list fields inside their line and field: no separators, no line ends.
+std::string FieldText(const std::string& s)
+{
+    std::string out;
+    for (char c : s) {
+        if (c == ';')
+            out += ',';
+        else if (static_cast<unsigned char>(c) >= 32)
+            out += c;
+    }
+    return out;
+}
+
+void WriteList(const Plan& plan, Group group, const fs::path& path)
+{
+    std::vector<const CdFamily*> entries = plan.InGroup(group);
+    std::string text;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CdFamily& e = *entries[i];
+        text += Utf8ToCp1252(FieldText(e.key)) + ";" + Utf8ToCp1252(FieldText(e.display)) + ";" +
+                e.files[Regular] + ";" + e.files[Bold] + ";" + e.files[BoldItalic] + ";" + e.files[Italic];
+        if (i + 1 == entries.size())
+            text += ";..";
+        text += "\r\n";
+    }
+    // Read it back as the program does: every entry in order, the end marker last.
+    TFontTable check(group == Group::Serials      ? SerialsFontsCapacity
+                     : group == Group::Printworks ? PrintworksFontsCapacity
+                                                  : MainFontsCapacity);
+    const TFontListReadResult r = ParseFontList(text, check);
+    if (!entries.empty() && (r.read != entries.size() || !r.endMarker || r.Truncated()))
+        throw Failure("list " + path.string() + " does not read back as written");
+    WriteFile(path, text);
+}
+
+void CopyFonts(const Plan& plan, const fs::path& root)
+{
+    for (const CdFamily* e : plan.Shipped())
+        for (int s = 0; s < SlotCount; ++s) {
+            if (e->files[s].empty())
+                continue;
+            const fs::path to = root / FontFolder(e->group) / (e->files[s] + FontExtension(e->group));
+            std::error_code ec;
+            fs::copy_file(e->family->faces[s]->path, to, fs::copy_options::none, ec);
+            if (ec)
+                throw Failure("cannot copy " + e->family->faces[s]->path + " to " + to.string() + ": " +
+                              ec.message());
+        }
+}
+
+void Build(const Plan& plan, const fs::path& root)
+{
+    for (const char* folder : {"QMSYS/MCD", "QMSYS/SCD", "QMSYS/UCD", "QMSYS/BON", "QMSYS/BMP", "QMSYS/IMG",
+                               "TTFONTS", "STFONTS", "UTFONTS", "HTML"})
+        MakeFolder(root / folder);
+
+    Progress("copying fonts");
+    CopyFonts(plan, root);
+
+    Progress("writing font lists");
+    WriteList(plan, Group::Main, root / "QMSYS/MCD/FONTS.LST");
+    WriteList(plan, Group::Serials, root / "QMSYS/SCD/FONTS.LST");
+    WriteList(plan, Group::Printworks, root / "QMSYS/UCD/FONTS.LST");
+    WriteList(plan, Group::Bonus, root / "QMSYS/BON/FONTS.LST");
+
+    const std::vector<const CdFamily*> shipped = plan.Shipped();
+    std::size_t done = 0;
+    for (const CdFamily* e : shipped) {
+        RenderSamplePicture(*e, plan.titleSans, root / PictureFolder(e->group) / (e->files[Regular] + ".gif"));
+        if (++done % 25 == 0 || done == shipped.size())
+            Progress("sample pictures " + std::to_string(done) + "/" + std::to_string(shipped.size()));
+    }
+
+    Progress("title pictures");
+    RenderTitlePictures(plan, false, root / "QMSYS/BMP");
+    RenderTitlePictures(plan, true, root / "QMSYS/BMP");
+
+    Progress("sample pages");
+    for (int page = 1; page <= 19; ++page) {
+        RenderPagePictures(plan, page, root / "QMSYS/BMP");
+        char name[16];
+        std::snprintf(name, sizeof name, "tyvo%02d.pdf", page);
+        RenderPagePdf(plan, page, root / name);
+    }
+
+    Progress("licences and catalog");
+    const auto licences = WriteLicences(plan, root, Note);
+    WriteCatalog(plan, root, licences);
+}
+
+// An existing output folder is replaced only when it is empty or holds a CD
+// tree (a QMSYS folder); anything else is left alone.
+void CheckReplaceable(const fs::path& out)
+{
+    std::error_code ec;
+    if (!fs::exists(out, ec))
+        return;
+    if (!fs::is_directory(out, ec))
+        throw Failure("output " + out.string() + " exists and is no folder");
+    if (fs::is_empty(out, ec) || fs::is_directory(out / "QMSYS", ec) || fs::is_directory(out / "qmsys", ec))
+        return;
+    throw Failure("output folder " + out.string() +
+                  " is not empty and holds no CD tree (no QMSYS folder); it is not replaced");
+}
+
+struct TreeSize {
+    std::size_t files = 0;
+    std::uintmax_t bytes = 0;
+};
+
+TreeSize SizeOf(const fs::path& root)
+{
+    TreeSize size;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file()) {
+            ++size.files;
+            size.bytes += entry.file_size();
+        }
+    return size;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::string out;
+    std::vector<std::string> fontFolders;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](const std::string& option) -> std::string {
+            if (arg.rfind(option + "=", 0) == 0)
+                return arg.substr(option.size() + 1);
+            if (i + 1 >= argc) {
+                std::cerr << "glyphora-master: " << option << " needs a folder\n" << Usage;
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::cout << Usage;
+            return 0;
+        } else if (arg == "--out" || arg.rfind("--out=", 0) == 0) {
+            out = value("--out");
+        } else if (arg == "--fonts" || arg.rfind("--fonts=", 0) == 0) {
+            fontFolders.push_back(value("--fonts"));
+        } else {
+            std::cerr << "glyphora-master: unknown argument " << arg << "\n" << Usage;
+            return 2;
+        }
+    }
+    if (out.empty()) {
+        std::cerr << "glyphora-master: --out is missing\n" << Usage;
+        return 2;
+    }
+
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+
+    // The reader's remarks about odd glyph data are of no interest here.
+    SetTTFMessageHandler([](const std::string&) {});
+
+    const auto start = std::chrono::steady_clock::now();
+    fs::path temp;
+    try {
+        if (fontFolders.empty()) {
+            for (const char* folder : {"/usr/share/fonts", "/usr/local/share/fonts"})
+                if (fs::is_directory(folder))
+                    fontFolders.push_back(folder);
+            if (fontFolders.empty())
+                throw Failure("no system font folder found; name one with --fonts");
+        }
+
+        fs::path target = fs::absolute(out).lexically_normal();
+        if (!target.has_filename())
+            target = target.parent_path();
+        if (target == target.root_path())
+            throw Failure("output folder " + target.string() + " cannot be replaced");
+        CheckReplaceable(target);
+
+        std::string folders;
+        for (const std::string& f : fontFolders)
+            folders += (folders.empty() ? "" : ", ") + f;
+        Progress("scanning " + folders);
+        const std::vector<std::string> files = FindFontFiles(fontFolders);
+        if (files.empty())
+            throw Failure("no TrueType files (*.ttf) in " + folders);
+        std::vector<Family> families = CollectFamilies(files, Note);
+        if (families.empty())
+            throw Failure("none of the " + std::to_string(files.size()) + " TrueType files in " + folders +
+                          " gives a usable family");
+        Progress(std::to_string(files.size()) + " font files, " + std::to_string(families.size()) +
+                 " usable families");
+        const Plan plan = MakePlan(std::move(families));
+        for (Group g : {Group::Main, Group::Serials, Group::Printworks, Group::Bonus}) {
+            std::size_t listed = 0, unlisted = 0;
+            for (const CdFamily* e : plan.InGroup(g))
+                (e->shipped ? listed : unlisted)++;
+            Progress(GroupTitle(g) + ": " + std::to_string(listed) + " families" +
+                     (unlisted ? " (+" + std::to_string(unlisted) + " entries of other editions)" : ""));
+        }
+
+        const fs::path parent = target.parent_path();
+        MakeFolder(parent);
+        temp = parent / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
+        std::error_code ec;
+        fs::remove_all(temp, ec);
+        if (!fs::create_directory(temp, ec) || ec)
+            throw Failure("cannot write into " + parent.string() + ": " +
+                          (ec ? ec.message() : std::string("cannot create a folder")));
+
+        Build(plan, temp);
+
+        // Into place: the old tree goes only once the new one is complete.
+        if (fs::exists(target)) {
+            const fs::path old = parent / ("." + target.filename().string() + ".old-" + std::to_string(::getpid()));
+            fs::rename(target, old);
+            fs::rename(temp, target);
+            fs::remove_all(old);
+        } else {
+            fs::rename(temp, target);
+        }
+        temp.clear();
+
+        const TreeSize size = SizeOf(target);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        char summary[160];
+        std::snprintf(summary, sizeof summary, "done in %.1f s: %zu files, %.1f MB in ", seconds, size.files,
+                      size.bytes / 1048576.0);
+        Progress(summary + target.string());
+        return 0;
+    } catch (const std::exception& e) {
+        if (!temp.empty()) {
+            std::error_code ec;
+            fs::remove_all(temp, ec);
+        }
+        std::cerr << "glyphora-master: " << e.what() << std::endl;
+        return 1;
+    }
+}
