@@ -1,15 +1,21 @@
 // POSIX file descriptors for zkFile.
 //
 // Sharing. The mode words carry Windows-style sharing: who else may open the
-// file while we hold it. POSIX has no mandatory equivalent. We take an advisory
-// flock() lock instead: an exclusive lock for "no sharing", a shared lock for
-// every mode that lets others in. So two openers inside this program (or any
-// program that also uses flock) exclude each other as the mode words say, but:
+// file while we hold it. POSIX has no mandatory equivalent; we take an advisory
+// flock() lock instead:
+//   - an opener that may write and shares with nobody (and every create) takes
+//     an exclusive lock: no other locking opener gets in beside it;
+//   - every other opener takes a shared lock: it keeps exclusive openers out
+//     (nobody truncates or rewrites a file we read) and lets the others in.
+// A read-only opener never takes the exclusive lock even when its mode says
+// "no sharing": that would only make two processes that read the same font at
+// the same time fail each other, and guards nothing a shared lock does not.
+// What POSIX cannot enforce:
 //   - programs that do not call flock() are not stopped at all;
 //   - read and write sharing cannot be told apart (a shared lock lets any
 //     sharing opener in, whatever access it asks for);
 //   - on file systems without flock support (some network mounts) the lock is
-//     skipped and the file opens unshared-but-unguarded.
+//     skipped and the file opens unguarded.
 // Write-through maps to O_DSYNC.
 #include "files/zkFileSys.h"
 
@@ -28,9 +34,10 @@ namespace {
 
 // Takes the advisory lock; false only when another opener holds a lock that
 // conflicts (the Windows sharing violation).
-bool LockForSharing(int fd, Sharing sharing)
+bool LockForSharing(int fd, Access access, Sharing sharing, bool create)
 {
-    const int kind = sharing == Sharing::None ? LOCK_EX : LOCK_SH;
+    const bool exclusive = create || (access != Access::Read && sharing == Sharing::None);
+    const int kind = exclusive ? LOCK_EX : LOCK_SH;
     while (::flock(fd, kind | LOCK_NB) != 0) {
         if (errno == EINTR)
             continue;
@@ -71,10 +78,11 @@ THandle Open(const std::string& name, Access access, Sharing sharing, bool write
         ::close(fd);
         return InvalidFileHandle;
     }
-    if (!create)
+    // O_NONBLOCK means nothing for regular files; others get blocking reads back.
+    if (!create && !S_ISREG(st.st_mode))
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
-    if (!LockForSharing(fd, sharing)) {
+    if (!LockForSharing(fd, access, sharing, create)) {
         ::close(fd);
         return InvalidFileHandle;
     }

@@ -158,6 +158,15 @@ std::string ByteStringToText(const std::uint8_t* p, std::size_t bytes, std::uint
     return out;
 }
 
+bool IsDecodedTable(const std::array<std::uint8_t, 4>& tag)
+{
+    for (const char* t : {"head", "OS/2", "name", "post"}) {
+        if (std::memcmp(tag.data(), t, 4) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool IsUtf16Record(std::uint16_t platform, std::uint16_t encoding)
 {
     // Microsoft encoding 10 (full Unicode repertoire) is UTF-16 like 0 and 1.
@@ -277,7 +286,17 @@ void TTTFObject::Fail(const std::string& what, int line) const
 
 void TTTFObject::LoadFromFile(const std::string& fileName)
 {
+    Load(fileName, false);
+}
+
+// namesOnly: for GetFontFullName, which needs the name strings and nothing
+// else. Only the four decoded tables are copied into memory and the glyph
+// names are not built; every check that could fail the load still runs, so
+// a font loads or fails exactly as with LoadFromFile.
+void TTTFObject::Load(const std::string& fileName, bool namesOnly)
+{
     Reset();
+    namesOnly_ = namesOnly;
     fileName_ = fileName;
     reader_.Open(fileName, fmOpenRead | fmShareExclusive, kReaderBuffer);
     readerPos_ = -1;
@@ -404,6 +423,10 @@ void TTTFObject::LoadTables()
         // A table that runs past the end of the file is read short: the block
         // holds what the file has, never more than the file's size.
         const std::int64_t avail = off < size ? std::min(len, size - off) : 0;
+        if (namesOnly_ && avail > 0 && !IsDecodedTable(entry.tag)) {
+            tableData_.emplace_back();
+            continue;
+        }
         std::vector<std::uint8_t> block(static_cast<std::size_t>(avail));
         if (avail > 0) {
             block.resize(static_cast<std::size_t>(ReadFromFile(off, block.data(), avail)));
@@ -560,10 +583,24 @@ void TTTFObject::ReadGlyphNames()
     const std::int64_t poolStart = indexStart + 2 * std::int64_t{numGlyphs};
 
     int poolNeeded = 0; // how many pool strings the indices reach
+    bool anyInvalid = false;
     for (int g = 0; g < numGlyphs; ++g) {
         const int index = U16(indexBytes.data() + 2 * g);
         if (index >= kMacGlyphCount && index < 32768)
             poolNeeded = std::max(poolNeeded, index - kMacGlyphCount + 1);
+        anyInvalid = anyInvalid || index >= 32768;
+    }
+
+    if (namesOnly_) {
+        // The pool is read forward from its start, so the only way the walk
+        // below can fail is a start beyond the end of the file.
+        if (poolNeeded > 0) {
+            std::uint8_t probe;
+            ReadAt(poolStart, &probe, 1, t);
+        }
+        if (anyInvalid)
+            ShowMessage("invalid glyphIndex");
+        return;
     }
 
     // The pool of length-prefixed strings, read once in order up to the last
@@ -606,7 +643,8 @@ void TTTFObject::ReadGlyphNames()
 
 std::string GetFontFullName(const std::string& fileName)
 {
+    // The name needs no table but the four decoded ones; the rest stay unread.
     TTTFObject font;
-    font.LoadFromFile(fileName);
+    font.Load(fileName, true);
     return font.Names()[4];
 }

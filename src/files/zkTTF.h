@@ -155,6 +155,9 @@ public:
     const std::vector<std::uint8_t>& TableData(int index) const { return tableData_.at(index); }
 
 private:
+    friend std::string GetFontFullName(const std::string& fileName);
+
+    void Load(const std::string& fileName, bool namesOnly);
     void Reset();
     void ReadTableDirectory();
     void LoadTables();
@@ -177,6 +180,7 @@ private:
     TNameRecord names_;
     std::vector<std::string> glyphNames_;
     std::vector<std::vector<std::uint8_t>> tableData_;
+    bool namesOnly_ = false;
 };
 
 // The font's full name (name ID 4) as UTF-8; empty when the font has none.

@@ -370,8 +370,9 @@ TEST(OpenFile, CreateReplacesAndWriteThroughWrites)
     EXPECT_EQ(ReadAll(path), (Bytes{'h', 'e', 'l', 'l', 'o'}));
 }
 
-// Sharing is honoured between openers that lock (this program): an opener
-// without sharing keeps everybody else out, and nobody gets in beside it.
+// Sharing is honoured between openers that lock (this program): a writer
+// without sharing keeps everybody else out and gets in beside nobody; readers
+// never exclude each other (two processes may read the same font at once).
 TEST(OpenFile, SharingBetweenOpeners)
 {
     TempDir dir;
@@ -381,8 +382,9 @@ TEST(OpenFile, SharingBetweenOpeners)
         bool secondOpens;
     };
     const Case cases[] = {
-        {0x10, 0x10, false}, {0x10, 0x40, false}, {0x40, 0x10, false},
-        {0x40, 0x40, true},  {0x20, 0x20, true},  {0x00, 0x40, false},
+        {0x10, 0x10, true},  {0x10, 0x40, true},  {0x40, 0x10, true},  {0x00, 0x00, true},
+        {0x12, 0x10, false}, {0x11, 0x40, false}, {0x10, 0x12, false}, {0x40, 0x11, false},
+        {0x42, 0x42, true},  {0x22, 0x20, true},
     };
     for (const Case& c : cases) {
         const THandle a = OpenFileHandle(path, c.first, false);
@@ -392,11 +394,15 @@ TEST(OpenFile, SharingBetweenOpeners)
         CloseFileHandle(b);
         CloseFileHandle(a);
     }
-    // Creating over a file that is held without sharing fails and leaves it whole.
+    // Creating over a file that somebody reads fails and leaves it whole.
     const THandle held = OpenFileHandle(path, 0x10, false);
     EXPECT_LT(CreateFileHandle(path, false), 0);
     CloseFileHandle(held);
     EXPECT_EQ(ReadAll(path), Pattern(100));
+    // A file being created keeps readers out.
+    const THandle created = CreateFileHandle(path, false);
+    EXPECT_LT(OpenFileHandle(path, 0x40, false), 0);
+    CloseFileHandle(created);
 }
 
 // --- the disabled 32-bit Seek -------------------------------------------------------------

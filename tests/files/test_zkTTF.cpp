@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -258,8 +259,8 @@ TEST_P(Rejects, FailWithAnAssertionNamingUnitAndFile)
         EXPECT_TRUE(Contains(e.what(), path)) << e.what();
         EXPECT_TRUE(Contains(e.what(), "(zkTTF, Zeile ")) << e.what();
     }
-    // The file was released: it opens again without sharing.
-    const THandle h = OpenFileHandle(path, fmOpenRead | fmShareExclusive, false);
+    // The file was released: a writer without sharing gets it.
+    const THandle h = OpenFileHandle(path, fmOpenReadWrite | fmShareExclusive, false);
     EXPECT_GE(h, 0);
     CloseFileHandle(h);
 }
@@ -383,14 +384,18 @@ TEST(FullName, MissingFileNamesTheFile)
     }
 }
 
-TEST(FullName, FileHeldWithoutSharingCannotBeRead)
+TEST(FullName, ReadersShareAFontAWriterDoesNot)
 {
     TempDir dir;
     const std::string path = dir.Write("font.ttf", ttfw::SimpleFont("Held"));
-    TTTFObject holder;
-    holder.LoadFromFile(path);
+    {
+        TTTFObject holder;
+        holder.LoadFromFile(path);
+        EXPECT_EQ(GetFontFullName(path), "Held");
+        EXPECT_EQ(holder.Names()[4], "Held");
+    }
+    TFileStream64 writer(path, fmOpenReadWrite | fmShareExclusive, 0);
     EXPECT_THROW(GetFontFullName(path), EFOpenError);
-    EXPECT_EQ(holder.Names()[4], "Held");
 }
 
 // --- damaged files ------------------------------------------------------------------------
@@ -450,27 +455,67 @@ TEST(Damaged, TooManyTables)
     }
 }
 
+// GetFontFullName skips what the name does not need (other tables, glyph
+// names); it must still load or fail exactly as LoadFromFile does.
+struct Outcome {
+    bool loaded;
+    std::string text; // the full name, or the failure's message
+    std::vector<std::string> messages;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Outcome& o)
+{
+    return out << (o.loaded ? "loaded: " : "failed: ") << o.text << " (" << o.messages.size() << " messages)";
+}
+
+Outcome ViaObject(const std::string& path)
+{
+    MessageCatcher catcher;
+    try {
+        TTTFObject font;
+        font.LoadFromFile(path);
+        return {true, font.Names()[4], catcher.messages};
+    } catch (const std::runtime_error& e) {
+        return {false, e.what(), catcher.messages};
+    }
+}
+
+Outcome ViaFullName(const std::string& path)
+{
+    MessageCatcher catcher;
+    try {
+        const std::string name = GetFontFullName(path);
+        return {true, name, catcher.messages};
+    } catch (const std::runtime_error& e) {
+        return {false, e.what(), catcher.messages};
+    }
+}
+
 // Every prefix of a good font either loads or fails with an exception that
 // names the file; none crashes or reads out of bounds (the sanitizer build
 // checks the latter).
 TEST(Damaged, EveryTruncationFailsCleanly)
 {
     TempDir dir;
-    const Bytes font = ttfw::SimpleFont("Truncated");
+    Bytes post = ttfw::Post({0, 258, 40000, 259}, {"one", "two"});
+    const Bytes font = ttfw::Font({{"head", ttfw::Head()}, {"OS/2", DefaultOS2()},
+                                   {"cmap", Bytes(100, 7)}, {"name", DefaultName()}, {"post", post}});
     const std::string path = dir.File("font.ttf");
     int loaded = 0;
     for (std::size_t len = 0; len <= font.size(); ++len) {
         ttfw::WriteFile(path, Bytes(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(len)));
-        try {
-            const std::string name = GetFontFullName(path);
-            EXPECT_TRUE(IsValidUtf8(name));
+        const Outcome full = ViaFullName(path);
+        EXPECT_EQ(full, ViaObject(path)) << len;
+        if (full.loaded) {
+            EXPECT_TRUE(IsValidUtf8(full.text));
             ++loaded;
-        } catch (const std::runtime_error& e) {
-            EXPECT_TRUE(Contains(e.what(), path)) << len << ": " << e.what();
+        } else {
+            EXPECT_TRUE(Contains(full.text, path)) << len << ": " << full.text;
         }
     }
     EXPECT_GE(loaded, 1); // at least the whole font
-    EXPECT_EQ(GetFontFullName(path), "Truncated");
+    EXPECT_EQ(GetFontFullName(path), "Test Font");
 }
 
 // --- the fonts of this machine ---------------------------------------------------------------
@@ -503,6 +548,7 @@ TEST(SystemFonts, EveryTrueTypeFileLoadsOrFailsClearly)
             ++failed;
             EXPECT_TRUE(Contains(e.what(), path)) << e.what();
         }
+        EXPECT_EQ(ViaFullName(path), ViaObject(path));
     }
     std::cout << "[ fonts    ] " << loaded << " loaded, " << failed << " rejected\n";
     if (loaded + failed == 0)

@@ -1,0 +1,193 @@
+// GetFontFullName against FreeType on the same files, in the same run.
+//
+// File sets:
+//   ordinary   the TrueType files under /usr/share/fonts that the reader
+//              accepts, up to 1 MB (what a font CD holds)
+//   largest    the 8 largest accepted files
+//   many-names a generated font of 65,535 glyphs with custom names
+// Each benchmark iteration reads the full name of every file of its set. After
+// the run the reader/FreeType ratio of each set is printed.
+#include "files/zkTTF.h"
+
+#include "TtfWriter.h"
+
+#include <benchmark/benchmark.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileSet {
+    std::string name;
+    std::vector<std::string> files;
+    std::uintmax_t bytes = 0;
+};
+
+std::vector<FileSet> g_sets;
+FT_Library g_ft = nullptr;
+
+std::string FreeTypeFullName(const std::string& path)
+{
+    FT_Face face;
+    if (FT_New_Face(g_ft, path.c_str(), 0, &face) != 0)
+        return {};
+    std::string name;
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName sn;
+        if (FT_Get_Sfnt_Name(face, i, &sn) == 0 && sn.name_id == 4)
+            name.assign(reinterpret_cast<const char*>(sn.string), sn.string_len);
+    }
+    FT_Done_Face(face);
+    return name;
+}
+
+void BM_Reader(benchmark::State& state, const FileSet* set)
+{
+    for (auto _ : state) {
+        for (const std::string& f : set->files)
+            benchmark::DoNotOptimize(GetFontFullName(f));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
+}
+
+void BM_FreeType(benchmark::State& state, const FileSet* set)
+{
+    for (auto _ : state) {
+        for (const std::string& f : set->files)
+            benchmark::DoNotOptimize(FreeTypeFullName(f));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
+}
+
+// Collects the CPU time per iteration of every benchmark (the median over the
+// repetitions when there are any) to print the ratios at the end. CPU time,
+// because the machine is shared and wall time swings with the neighbours.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> single, median;
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& r : runs) {
+            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
+                single[r.run_name.str()] = r.GetAdjustedCPUTime();
+            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                median[r.run_name.str()] = r.GetAdjustedCPUTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double Time(const std::string& name) const
+    {
+        if (auto it = median.find(name); it != median.end())
+            return it->second;
+        if (auto it = single.find(name); it != single.end())
+            return it->second;
+        return 0;
+    }
+};
+
+std::vector<std::string> AcceptedSystemFonts()
+{
+    std::vector<std::string> files;
+    const fs::path root = "/usr/share/fonts";
+    std::error_code ec;
+    if (!fs::exists(root, ec))
+        return files;
+    for (auto it = fs::recursive_directory_iterator(root, ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        std::string ext = it->path().extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        if (ext != ".ttf" || !it->is_regular_file(ec))
+            continue;
+        const std::string p = fs::canonical(it->path(), ec).string();
+        try {
+            GetFontFullName(p);
+            files.push_back(p);
+        } catch (const std::exception&) {
+        }
+    }
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetTTFMessageHandler([](const std::string&) {});
+    if (FT_Init_FreeType(&g_ft) != 0) {
+        std::cerr << "FreeType does not start\n";
+        return 1;
+    }
+
+    const std::vector<std::string> system = AcceptedSystemFonts();
+    FileSet ordinary{"ordinary", {}, 0}, largest{"largest", {}, 0};
+    std::vector<std::pair<std::uintmax_t, std::string>> bySize;
+    for (const std::string& f : system) {
+        const auto size = fs::file_size(f);
+        bySize.emplace_back(size, f);
+        if (size <= 1000000) {
+            ordinary.files.push_back(f);
+            ordinary.bytes += size;
+        }
+    }
+    std::sort(bySize.rbegin(), bySize.rend());
+    for (std::size_t i = 0; i < bySize.size() && i < 8; ++i) {
+        largest.files.push_back(bySize[i].second);
+        largest.bytes += bySize[i].first;
+    }
+
+    const fs::path many = fs::temp_directory_path() / "glyphora-bench-many-names.ttf";
+    ttfw::WriteFile(many.string(), ttfw::ManyGlyphNamesFont(65535));
+    FileSet manyNames{"many-names", {many.string()}, fs::file_size(many)};
+
+    for (FileSet* s : {&ordinary, &largest, &manyNames}) {
+        if (!s->files.empty())
+            g_sets.push_back(*s);
+    }
+    for (const FileSet& s : g_sets) {
+        std::printf("set %-10s %4zu files, %8.1f KB\n", s.name.c_str(), s.files.size(), s.bytes / 1024.0);
+        benchmark::RegisterBenchmark(("Reader/" + s.name).c_str(), BM_Reader, &s)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FreeType/" + s.name).c_str(), BM_FreeType, &s)->Unit(benchmark::kMicrosecond);
+    }
+
+    // Defaults for a shared two-core machine: five interleaved repetitions of
+    // half a second each, medians only. Flags given on the command line win.
+    std::vector<char*> args = {argv[0]};
+    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
+                              "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.5"};
+    for (std::string& d : defaults)
+        args.push_back(d.data());
+    for (int i = 1; i < argc; ++i)
+        args.push_back(argv[i]);
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\nreader / FreeType, CPU time for the same files (below 1.0 the reader is faster)\n");
+    for (const FileSet& s : g_sets) {
+        const double r = reporter.Time("Reader/" + s.name);
+        const double f = reporter.Time("FreeType/" + s.name);
+        if (r <= 0 || f <= 0)
+            continue;
+        std::printf("  %-10s %6.2f   (%.1f us against %.1f us per file)\n", s.name.c_str(), r / f,
+                    r / static_cast<double>(s.files.size()), f / static_cast<double>(s.files.size()));
+    }
+    fs::remove(many);
+    FT_Done_FreeType(g_ft);
+    return 0;
+}
