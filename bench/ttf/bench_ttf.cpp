@@ -5,8 +5,9 @@
 //              accepts, up to 1 MB (what a font CD holds)
 //   largest    the 8 largest accepted files
 //   many-names a generated font of 65,535 glyphs with custom names
-// Each benchmark iteration reads the full name of every file of its set. After
-// the run the reader/FreeType ratio of each set is printed.
+// Each benchmark iteration reads the full name of every file of its set
+// (Reader: GetFontFullName; FullLoad: a whole TTTFObject). After the run the
+// ratios to FreeType of each set are printed.
 #include "files/zkTTF.h"
 
 #include "TtfWriter.h"
@@ -58,6 +59,19 @@ void BM_Reader(benchmark::State& state, const FileSet* set)
     for (auto _ : state) {
         for (const std::string& f : set->files)
             benchmark::DoNotOptimize(GetFontFullName(f));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
+}
+
+// The whole object: every table in memory and every glyph name.
+void BM_FullLoad(benchmark::State& state, const FileSet* set)
+{
+    for (auto _ : state) {
+        for (const std::string& f : set->files) {
+            TTTFObject font;
+            font.LoadFromFile(f);
+            benchmark::DoNotOptimize(font.Names()[4]);
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
 }
@@ -161,6 +175,7 @@ int main(int argc, char** argv)
         std::printf("set %-10s %4zu files, %8.1f KB\n", s.name.c_str(), s.files.size(), s.bytes / 1024.0);
         benchmark::RegisterBenchmark(("Reader/" + s.name).c_str(), BM_Reader, &s)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("FreeType/" + s.name).c_str(), BM_FreeType, &s)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FullLoad/" + s.name).c_str(), BM_FullLoad, &s)->Unit(benchmark::kMicrosecond);
     }
 
     // Defaults for a shared two-core machine: five interleaved repetitions of
@@ -178,14 +193,17 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nreader / FreeType, CPU time for the same files (below 1.0 the reader is faster)\n");
+    std::printf("\nCPU time against FreeType for the same files (below 1.0 the reader is faster)\n"
+                "  set        GetFontFullName   LoadFromFile (all tables, glyph names)\n");
     for (const FileSet& s : g_sets) {
+        const double n = static_cast<double>(s.files.size());
         const double r = reporter.Time("Reader/" + s.name);
+        const double l = reporter.Time("FullLoad/" + s.name);
         const double f = reporter.Time("FreeType/" + s.name);
         if (r <= 0 || f <= 0)
             continue;
-        std::printf("  %-10s %6.2f   (%.1f us against %.1f us per file)\n", s.name.c_str(), r / f,
-                    r / static_cast<double>(s.files.size()), f / static_cast<double>(s.files.size()));
+        std::printf("  %-10s %6.2f (%5.1f us)   %6.2f (%5.1f us)   FreeType %5.1f us per file\n", s.name.c_str(),
+                    r / f, r / n, l / f, l / n, f / n);
     }
     fs::remove(many);
     FT_Done_FreeType(g_ft);
