@@ -141,10 +141,36 @@ std::string CopyIntoPlace(const std::string& source, const std::string& dest,
     TemporaryFile temp(pattern);
     FileDescriptor out(outFd);
 
-    static constexpr std::size_t BlockSize = 256 * 1024;
-    std::vector<char> buffer(BlockSize);
+    // The kernel copies without a trip through this process where it can;
+    // otherwise (other file systems, older kernels) block by block.
+    bool kernelCopy = true;
+    std::vector<char> buffer;
     for (;;) {
-        const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
+        ssize_t n;
+        if (kernelCopy) {
+            n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                          errno == EOPNOTSUPP || errno == EBADF)) {
+                kernelCopy = false; // nothing was copied by the failed call
+                continue;
+            }
+            if (n < 0 && (errno == ENOSPC || errno == EDQUOT))
+                FailWriting(file, folder, errno);
+        } else {
+            if (buffer.empty())
+                buffer.resize(64 * 1024);
+            n = ::read(in.get(), buffer.data(), buffer.size());
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = ::write(out.get(), buffer.data() + done,
+                                          static_cast<std::size_t>(n - done));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    FailWriting(file, folder, errno);
+                }
+                done += w;
+            }
+        }
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -156,16 +182,6 @@ std::string CopyIntoPlace(const std::string& source, const std::string& dest,
         }
         if (n == 0)
             break;
-        for (ssize_t done = 0; done < n;) {
-            const ssize_t w = ::write(out.get(), buffer.data() + done,
-                                      static_cast<std::size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                FailWriting(file, folder, errno);
-            }
-            done += w;
-        }
     }
     // Readable for everyone, like a font copied by hand.
     ::fchmod(out.get(), 0644);

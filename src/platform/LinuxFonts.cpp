@@ -94,3 +94,9 @@ bool RefreshFontconfigCache(const std::string& folder)
     FcConfigDestroy(config);
     return ok;
 }
+
+bool AddFontFolderToProcess(const std::string& folder)
+{
+    return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) ==
+           FcTrue;
+}

@@ -4,12 +4,12 @@
 #include "platform/Locale.h"
 
 #include <QDesktopServices>
-#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QUrl>
 
 #include <cstdlib>
+#include <unistd.h>
 
 int LinuxPlatform::DisplayBitsPerPixel()
 {
@@ -56,24 +56,19 @@ std::unique_ptr<RegistryKey> LinuxPlatform::OpenRegistryKey(RegistryRoot root,
 
 bool LinuxPlatform::LoadFontFile(const std::string& path)
 {
-    UnloadFontFile(path);
-    const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
-    if (id < 0)
+    if (::access(path.c_str(), R_OK) != 0)
         return false;
-    loadedFonts_[path] = id;
+    pendingFonts_.insert(path);
     return true;
 }
 
-void LinuxPlatform::UnloadFontFile(const std::string& path)
-{
-    auto it = loadedFonts_.find(path);
-    if (it == loadedFonts_.end())
-        return;
-    QFontDatabase::removeApplicationFont(it->second);
-    loadedFonts_.erase(it);
-}
+void LinuxPlatform::UnloadFontFile(const std::string& path) { pendingFonts_.erase(path); }
 
 bool LinuxPlatform::AnnounceFontChange(const std::string& fontsFolder)
 {
-    return RefreshFontconfigCache(fontsFolder);
+    const bool refreshed = RefreshFontconfigCache(fontsFolder);
+    if (refreshed && !pendingFonts_.empty())
+        AddFontFolderToProcess(fontsFolder);
+    pendingFonts_.clear();
+    return refreshed;
 }

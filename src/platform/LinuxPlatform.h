@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/Platform.h"
 
-#include <map>
+#include <set>
 
 // Linux (and other X11/Wayland desktops): Qt for the display and the desktop's
 // default programs (xdg-open, started without a shell), fontconfig for fonts.
@@ -23,13 +23,16 @@ public:
     bool OpenDocument(const std::string& file, const std::string& workDir,
                       bool maximized) override;
 
-    // Fonts are loaded into Qt's font database, which hands them to this
-    // process's fontconfig; the announcement refreshes fontconfig's cache of
-    // the fonts folder, which other programs read.
+    // The announcement refreshes fontconfig's cache of the fonts folder, which
+    // other programs read, and then adds the folder's fonts to this process's
+    // fontconfig from that cache. Loading is therefore deferred to the
+    // announcement: loading file by file would read every font once more.
+    // fontconfig cannot unload a single file; a replaced file is read anew
+    // from the refreshed cache.
     bool LoadFontFile(const std::string& path) override;
     void UnloadFontFile(const std::string& path) override;
     bool AnnounceFontChange(const std::string& fontsFolder) override;
 
 private:
-    std::map<std::string, int> loadedFonts_; // path -> Qt's application font id
+    std::set<std::string> pendingFonts_; // loaded, waiting for the announcement
 };

@@ -65,8 +65,9 @@ public:
     // Creates a folder and every missing folder above it; an existing folder is
     // fine. The default works on the real file system.
     virtual std::error_code CreateFolder(const std::string& path);
-    // Makes an installed font file usable by this program at once
-    // (AddFontResource). Returns whether the font could be loaded.
+    // Makes an installed font file usable by this program (AddFontResource).
+    // A platform may do the work with the next AnnounceFontChange. Returns
+    // false when the font cannot be loaded.
     virtual bool LoadFontFile(const std::string& path) = 0;
     // Undoes an earlier LoadFontFile of the same file; nothing when there was none
     // (RemoveFontResource).

@@ -54,6 +54,19 @@ struct FontconfigSandbox {
 
 const std::string DejaVu = "/usr/share/fonts/truetype/dejavu/";
 
+// Whether this process's fontconfig has the file among its application fonts.
+bool LoadedIntoThisProcess(const std::string& file)
+{
+    FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
+    for (int i = 0; set && i < set->nfont; ++i) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) == FcResultMatch &&
+            file == reinterpret_cast<const char*>(path))
+            return true;
+    }
+    return false;
+}
+
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -185,8 +198,10 @@ TEST_F(FontInstallTest, InstallsEveryStyleInOrderAndFontconfigListsThemByFullNam
         {"DejaVu Sans Bold", "SANSB.ttf"},     {"DejaVu Sans Bold Oblique", "SANSBI.ttf"},
         {"DejaVu Serif", "SERIF.ttf"},
     };
-    for (const auto& [fullName, file] : listed)
+    for (const auto& [fullName, file] : listed) {
         EXPECT_EQ(FontconfigFileOf(fullName), Fonts(file)) << fullName;
+        EXPECT_TRUE(LoadedIntoThisProcess(Fonts(file))) << file;
+    }
     ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"The selected fonts have been installed"});
     EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_OK));
 
