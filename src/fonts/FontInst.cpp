@@ -52,13 +52,15 @@ public:
             list_->DrawItem()(*painter, index.row(), option.rect, state);
         painter->restore();
         if (state.focused) {
-            QStyleOptionFocusRect focus;
-            focus.initFrom(list_);
-            focus.rect = option.rect;
-            focus.state |= QStyle::State_KeyboardFocusChange;
-            focus.backgroundColor = option.palette.color(
-                state.selected ? QPalette::Highlight : QPalette::Base);
-            list_->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, list_);
+            // the dotted rectangle of a focused list item, in the text colour
+            painter->save();
+            QPen pen(option.palette.color(state.selected ? QPalette::HighlightedText
+                                                         : QPalette::Text));
+            pen.setStyle(Qt::DotLine);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
         }
     }
 
