@@ -9,6 +9,7 @@
 #include "fonts/FontList.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
 #include <QLinearGradient>
 #include <QFontMetricsF>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace master {
 
@@ -57,6 +59,38 @@ QString Supported(const QRawFont& font, const QString& text)
     return out.simplified();
 }
 
+// Fonts for the PDFs. QPdfWriter embeds a font only when it knows the font's
+// file, which a QRawFont made from a file does not tell it (the text would
+// become outlines); so while a PDF is drawn, the same files are registered as
+// application fonts and laid out as QFonts on the PDF device.
+struct PdfFonts {
+    QPaintDevice* device = nullptr;
+    std::map<std::pair<QString, QString>, QFont> fonts; // (family, style) of the raw font
+};
+PdfFonts* CurrentPdfFonts = nullptr;
+
+void RegisterPdfFont(PdfFonts& pdf, const std::string& path)
+{
+    static std::map<std::string, int> registered;
+    auto it = registered.find(path);
+    if (it == registered.end())
+        it = registered.emplace(path, QFontDatabase::addApplicationFont(QString::fromStdString(path))).first;
+    if (it->second < 0)
+        return;
+    const QStringList families = QFontDatabase::applicationFontFamilies(it->second);
+    const QRawFont raw(QString::fromStdString(path), 12);
+    if (families.isEmpty() || !raw.isValid())
+        return;
+    QFont font(QFont(families.first()), pdf.device);
+    font.setStyleName(raw.styleName());
+    font.setStyleStrategy(QFont::NoFontMerging);
+    font.setPointSizeF(12);
+    // Only when Qt resolves the name to this very face.
+    if (QRawFont::fromFont(font).styleName() == raw.styleName() &&
+        QRawFont::fromFont(font).familyName() == raw.familyName())
+        pdf.fonts.emplace(std::make_pair(raw.familyName(), raw.styleName()), font);
+}
+
 struct Layout {
     QTextLayout layout;
     double height = 0;
@@ -67,10 +101,18 @@ struct Layout {
 void Prepare(Layout& l, const QRawFont& font, const QString& text, double width)
 {
     l.layout.setText(text);
-    if (font.isValid())
+    auto pdfFont = CurrentPdfFonts && font.isValid()
+                       ? CurrentPdfFonts->fonts.find({font.familyName(), font.styleName()})
+                       : decltype(CurrentPdfFonts->fonts.end())();
+    if (CurrentPdfFonts && font.isValid() && pdfFont != CurrentPdfFonts->fonts.end()) {
+        QFont f = pdfFont->second;
+        f.setPointSizeF(font.pixelSize()); // the PDF device has 72 dots per inch
+        l.layout.setFont(f);
+    } else if (font.isValid()) {
         l.layout.setRawFont(font);
-    else
+    } else {
         l.layout.setFont(QFont());
+    }
     QTextOption option;
     option.setWrapMode(width > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
     l.layout.setTextOption(option);
@@ -157,15 +199,17 @@ QColor GroupColor(Group group)
     return QColor(60, 60, 60);
 }
 
-// The basic letters of a script that the font has (at most 60).
+// The basic letters of a script that the font has (at most 60), a blank
+// between them so that the line can wrap.
 QString Alphabet(const Script& script, const QRawFont& font)
 {
     QString out;
     int count = 0;
     for (char32_t c = script.first; c <= script.last && count < 60; ++c)
         if (font.supportsCharacter(c)) {
+            if (count++)
+                out += ' ';
             out += QString::fromUcs4(&c, 1);
-            ++count;
         }
     return out;
 }
@@ -236,11 +280,7 @@ void RenderSamplePicture(const CdFamily& entry, const std::string& titleSans, co
         QRawFont big = Raw(regular, 34);
         y += Draw(p, big, Supported(big, Q(script.sample)), left, y, ink, width) + 6;
         QRawFont alpha = Raw(regular, 20);
-        const QString letters = Alphabet(script, alpha);
-        QString spaced;
-        for (char32_t c : letters.toUcs4())
-            spaced += QString::fromUcs4(&c, 1) + QString(" ");
-        y += Draw(p, alpha, spaced.trimmed(), left, y, ink, width) + 6;
+        y += Draw(p, alpha, Alphabet(script, alpha), left, y, ink, width) + 6;
     }
     y = std::max(y + 10, 276.0);
     p.fillRect(QRectF(left, y - 6, width, 1), rule);
@@ -429,6 +469,19 @@ void RenderPagePdf(const Plan& plan, int page, const fs::path& pdfPath)
         writer.setResolution(72);
         writer.setCreator("glyphora-master");
         writer.setTitle(QString("Glyphora Starter Edition - Schriftmuster %1").arg(page));
+        PdfFonts pdfFonts;
+        pdfFonts.device = &writer;
+        for (const std::string& path : {plan.titleSans, plan.titleSerifBold})
+            if (!path.empty())
+                RegisterPdfFont(pdfFonts, path);
+        for (const CdFamily* e : PageFamilies(plan, page))
+            for (int s = 0; s < SlotCount; ++s)
+                if (e->family->faces[s])
+                    RegisterPdfFont(pdfFonts, e->family->faces[s]->path);
+        CurrentPdfFonts = &pdfFonts;
+        struct Reset {
+            ~Reset() { CurrentPdfFonts = nullptr; }
+        } reset;
         QPainter p;
         if (!p.begin(&writer))
             throw Failure("cannot write " + pdfPath.string());

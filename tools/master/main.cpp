@@ -11,6 +11,7 @@
 #include "fonts/FontList.h"
 
 #include <QGuiApplication>
+#include <QHashFunctions>
 
 #include <unistd.h>
 
@@ -204,6 +205,9 @@ int main(int argc, char** argv)
 
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Qt's hash tables decide the order of the fonts inside a PDF; a fixed
+    // seed makes that order, and so the files, the same on every run.
+    QHashSeed::setDeterministicGlobalSeed();
     QGuiApplication app(argc, argv);
 
     // The reader's remarks about odd glyph data are of no interest here.
