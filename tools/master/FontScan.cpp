@@ -382,20 +382,24 @@ void FillQuotas(std::vector<Quota>& quotas, std::size_t available)
     }
 }
 
-std::string FirstWord(const std::string& name)
+// What makes families alike: the script for fonts of other scripts, else
+// the first word of the name ("Noto", "DejaVu").
+std::string Kind(const Family& f)
 {
-    const std::size_t space = name.find(' ');
-    return space == std::string::npos ? name : name.substr(0, space);
+    if (!f.Latin())
+        return Scripts()[f.script].id;
+    const std::size_t space = f.name.find(' ');
+    return space == std::string::npos ? f.name : f.name.substr(0, space);
 }
 
-// Families in an order that spreads related families (same first word) apart:
-// first one of each kind, then the second of each, and so on.
+// Families in an order that spreads alike families apart: first one of each
+// kind, then the second of each, and so on.
 std::vector<const Family*> Interleaved(std::vector<const Family*> families)
 {
     std::map<std::string, int> seen;
     std::vector<std::pair<int, const Family*>> ranked;
     for (const Family* f : families) // already sorted by name
-        ranked.emplace_back(seen[FirstWord(f->name)]++, f);
+        ranked.emplace_back(seen[Kind(*f)]++, f);
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<const Family*> out;

@@ -91,6 +91,11 @@ void RegisterPdfFont(PdfFonts& pdf, const std::string& path)
         pdf.fonts.emplace(std::make_pair(raw.familyName(), raw.styleName()), font);
 }
 
+// Where lines stand, in units of the font size: the first baseline below the
+// top, and the distance of baselines.
+constexpr double LineAscent = 1.0;
+constexpr double LinePitch = 1.35;
+
 struct Layout {
     QTextLayout layout;
     double height = 0;
@@ -116,19 +121,27 @@ void Prepare(Layout& l, const QRawFont& font, const QString& text, double width)
     QTextOption option;
     option.setWrapMode(width > 0 ? QTextOption::WordWrap : QTextOption::NoWrap);
     l.layout.setTextOption(option);
+    // Lines stand on a fixed pitch of the font size, whatever line height
+    // the font declares (some declare three times their size).
+    const bool fixedPitch = font.isValid();
+    const double size = font.isValid() ? font.pixelSize() : 0;
     l.layout.beginLayout();
     double y = 0;
-    for (;;) {
+    int lines = 0;
+    for (;; ++lines) {
         QTextLine line = l.layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(width > 0 ? width : 100000);
-        line.setPosition(QPointF(0, y));
+        if (fixedPitch)
+            line.setPosition(QPointF(0, size * (LineAscent + LinePitch * lines) - line.ascent()));
+        else
+            line.setPosition(QPointF(0, y));
         y += line.height();
         l.width = std::max(l.width, line.naturalTextWidth());
     }
     l.layout.endLayout();
-    l.height = y;
+    l.height = fixedPitch ? (lines ? size * (LinePitch * lines) : 0) : y;
 }
 
 // Draws text with its top left at (x, y); returns the height used.
@@ -148,7 +161,7 @@ double Draw(QPainter& p, const QRawFont& font, const QString& text, double x, do
 void DrawOnBaseline(QPainter& p, const QRawFont& font, const QString& text, double x, double baseline,
                     const QColor& color)
 {
-    const double ascent = font.isValid() ? font.ascent() : QFontMetricsF(QFont()).ascent();
+    const double ascent = font.isValid() ? font.pixelSize() * LineAscent : QFontMetricsF(QFont()).ascent();
     Draw(p, font, text, x, baseline - ascent, color);
 }
 
@@ -264,12 +277,14 @@ void RenderSamplePicture(const CdFamily& entry, const std::string& titleSans, co
                        QColor(220, 224, 236));
     }
     double y = 68;
+    p.save();
+    p.setClipRect(QRectF(0, y, 385, 277 - y)); // above the styles
 
     if (f.Latin()) {
         QRawFont alpha = Raw(regular, 22);
         for (const char* line : LatinLines)
-            y += Draw(p, alpha, Supported(alpha, Q(line)), left, y, ink) + 1;
-        y += 6;
+            y += Draw(p, alpha, Supported(alpha, Q(line)), left, y, ink) - 3;
+        y += 8;
         p.fillRect(QRectF(left, y, width, 1), rule);
         y += 8;
         QRawFont body = Raw(regular, 15);
@@ -282,12 +297,13 @@ void RenderSamplePicture(const CdFamily& entry, const std::string& titleSans, co
         QRawFont alpha = Raw(regular, 20);
         y += Draw(p, alpha, Alphabet(script, alpha), left, y, ink, width) + 6;
     }
-    y = std::max(y + 10, 276.0);
+    p.restore();
+    y = 285;
     p.fillRect(QRectF(left, y - 6, width, 1), rule);
 
     // The styles of the family, each in its own file, with the style's name
     // at the right.
-    const double rowHeight = std::min(30.0, (408 - 8 - y) / 4);
+    const double rowHeight = 29;
     QRawFont labelFont = Raw(titleSans, 10);
     for (int s = 0; s < SlotCount; ++s) {
         const std::string path = SlotPath(f, s);
