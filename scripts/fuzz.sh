@@ -13,10 +13,11 @@ build="${GLYPHORA_FUZZ_BUILD:-$root/build-fuzz}"
 seconds="${GLYPHORA_FUZZ_SECONDS:-60}"
 targets=(fuzz_ttf_load fuzz_ttf_name fuzz_ttf_post)
 
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -DGLYPHORA_FUZZ=ON -DGLYPHORA_BENCH=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$build.configure.log" 2>&1 ||
-    { cat "$build.configure.log"; exit 1; }
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >"$build/configure.log" 2>&1 ||
+    { cat "$build/configure.log"; exit 1; }
 cmake --build "$build" --target "${targets[@]}" fuzz_make_seeds -j2
 
 seeds="$build/fuzz-seeds"
