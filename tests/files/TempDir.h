@@ -2,8 +2,11 @@
 // A fresh folder under the system's temporary folder, removed with everything
 // in it when the object goes.
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
