@@ -44,7 +44,6 @@ const std::vector<Script>& Scripts()
         {"ethiopic", "Äthiopisch", "Ethiopic", 0x1200, 0x1357, "አማርኛ ሰላም"},
         {"khmer", "Khmer", "Khmer", 0x1780, 0x17A2, "ភាសាខ្មែរ"},
         {"oriya", "Oriya", "Odia", 0x0B15, 0x0B39, "ଓଡ଼ିଆ"},
-        {"thaana", "Thaana", "Thaana", 0x0780, 0x07A5, "ދިވެހި"},
         {"syriac", "Syrisch", "Syriac", 0x0710, 0x072C, "ܠܫܢܐ ܣܘܪܝܝܐ"},
         {"nko", "N’Ko", "N’Ko", 0x07CA, 0x07EA, "ߒߞߏ"},
         {"cherokee", "Cherokee", "Cherokee", 0x13A0, 0x13F4, "ᏣᎳᎩ"},
