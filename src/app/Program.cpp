@@ -2,6 +2,8 @@
 
 #include "app/Globals.h"
 #include "app/Setmain.h"
+#include "files/zkFile.h"
+#include "files/zkTTF.h"
 #include "fonts/FontInst.h"
 #include "fonts/Zkprgman.h"
 #include "platform/LinuxPlatform.h"
@@ -51,6 +53,10 @@ int RunProgram(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         CommandLine.push_back(argv[i]);
 
+    // The file library and the font reader report through the program's error box.
+    SetFileMessageHandler([](const std::string& text) { ProgramErrorBox(text); });
+    SetTTFMessageHandler([](const std::string& text) { ProgramErrorBox(text); });
+
     InitializeCom();
     int rc = 0;
     if (CreateWindows()) {
@@ -59,5 +65,7 @@ int RunProgram(int argc, char** argv)
     }
     DestroyWindows();
     UninitializeCom();
+    SetFileMessageHandler(nullptr);
+    SetTTFMessageHandler(nullptr);
     return rc;
 }
