@@ -1,5 +1,8 @@
 #include "files/zkAssert.h"
 
+#include <iostream>
+#include <utility>
+
 namespace {
 std::string FormatAssertion(const std::string& check, const std::string& unit, int line)
 {
@@ -15,4 +18,23 @@ EAssertionFailed::EAssertionFailed(const std::string& check, const std::string& 
 void AssertionFailed(const std::string& check, const char* unit, int line)
 {
     throw EAssertionFailed(check, unit, line);
+}
+
+LibraryMessageHandler TMessageHook::Set(LibraryMessageHandler handler)
+{
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(handler_, std::move(handler));
+}
+
+void TMessageHook::Show(const std::string& text)
+{
+    LibraryMessageHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        handler = handler_;
+    }
+    if (handler)
+        handler(text);
+    else
+        std::cerr << text << '\n';
 }

@@ -2,6 +2,8 @@
 // Assertion failures of the program's own library units (zkFile, zkTTF, ...).
 // They are ordinary exceptions: they end the operation that raised them and
 // reach the application's error report, the program goes on.
+#include <functional>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 
@@ -29,3 +31,19 @@ private:
     do {                                                          \
         if (!(cond)) ::AssertionFailed((text), (unit), __LINE__); \
     } while (0)
+
+// Messages a library unit shows to the user. The units have no user interface
+// of their own: the text goes to a replaceable handler, by default standard
+// error. One hook per unit; safe to set from any thread.
+using LibraryMessageHandler = std::function<void(const std::string&)>;
+
+class TMessageHook {
+public:
+    // Returns the previous handler; an empty one restores the default.
+    LibraryMessageHandler Set(LibraryMessageHandler handler);
+    void Show(const std::string& text);
+
+private:
+    std::mutex mutex_;
+    LibraryMessageHandler handler_;
+};

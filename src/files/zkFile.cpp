@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <iostream>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -14,28 +12,15 @@ constexpr const char* kUnit = "zkFile";
 constexpr int kRetryDelayMs = 1000;
 constexpr std::int32_t kCopyBlock = 2048;
 
-std::mutex g_handlerMutex;
-FileMessageHandler g_handler;
+TMessageHook g_messages;
 
-void ShowMessage(const std::string& text)
-{
-    FileMessageHandler handler;
-    {
-        std::lock_guard<std::mutex> lock(g_handlerMutex);
-        handler = g_handler;
-    }
-    if (handler)
-        handler(text);
-    else
-        std::cerr << text << '\n';
-}
+void ShowMessage(const std::string& text) { g_messages.Show(text); }
 
 } // namespace
 
 FileMessageHandler SetFileMessageHandler(FileMessageHandler handler)
 {
-    std::lock_guard<std::mutex> lock(g_handlerMutex);
-    return std::exchange(g_handler, std::move(handler));
+    return g_messages.Set(std::move(handler));
 }
 
 // --- exceptions ------------------------------------------------------------------

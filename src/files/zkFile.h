@@ -51,7 +51,7 @@ constexpr int soFromEnd = 2;
 // user interface of its own: the text goes to a replaceable handler, by
 // default standard error. Returns the previous handler; an empty one restores
 // the default.
-using FileMessageHandler = std::function<void(const std::string&)>;
+using FileMessageHandler = LibraryMessageHandler;
 FileMessageHandler SetFileMessageHandler(FileMessageHandler handler);
 
 // --- exceptions ------------------------------------------------------------------

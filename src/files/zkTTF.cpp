@@ -4,8 +4,6 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
-#include <iostream>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -15,21 +13,9 @@ constexpr std::int32_t kReaderBuffer = 1024;
 constexpr std::size_t kMaxNameBytes = 255;
 constexpr std::size_t kMaxNameUnits = 255;
 
-std::mutex g_handlerMutex;
-TTFMessageHandler g_handler;
+TMessageHook g_messages;
 
-void ShowMessage(const std::string& text)
-{
-    TTFMessageHandler handler;
-    {
-        std::lock_guard<std::mutex> lock(g_handlerMutex);
-        handler = g_handler;
-    }
-    if (handler)
-        handler(text);
-    else
-        std::cerr << text << '\n';
-}
+void ShowMessage(const std::string& text) { g_messages.Show(text); }
 
 // Big-endian fields of a byte block.
 std::uint16_t U16(const std::uint8_t* p)
@@ -177,8 +163,7 @@ bool IsUtf16Record(std::uint16_t platform, std::uint16_t encoding)
 
 TTFMessageHandler SetTTFMessageHandler(TTFMessageHandler handler)
 {
-    std::lock_guard<std::mutex> lock(g_handlerMutex);
-    return std::exchange(g_handler, std::move(handler));
+    return g_messages.Set(std::move(handler));
 }
 
 // --- conversion helpers ----------------------------------------------------------

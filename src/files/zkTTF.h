@@ -24,7 +24,7 @@
 // Messages for the user ("invalid glyphIndex") go to a replaceable handler,
 // by default standard error. Returns the previous handler; an empty one
 // restores the default.
-using TTFMessageHandler = std::function<void(const std::string&)>;
+using TTFMessageHandler = LibraryMessageHandler;
 TTFMessageHandler SetTTFMessageHandler(TTFMessageHandler handler);
 
 // --- conversion helpers ----------------------------------------------------------
