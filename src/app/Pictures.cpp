@@ -29,10 +29,8 @@ QPixmap FlagUS()
     QPainter p(&pm);
     const QColor red(178, 34, 52), blue(60, 59, 110);
     // 13 stripes do not divide 16 pixels; alternating 1-pixel stripes read as the flag here
-    for (int i = 0; i < 16; i += 2) {
+    for (int i = 0; i < 16; i += 2)
         p.fillRect(0, i, 24, 1, red);
-        p.fillRect(0, i + 1, 24, 1, Qt::white);
-    }
     p.fillRect(0, 0, 11, 9, blue);
     p.setPen(Qt::white);
     for (int y = 1; y < 9; y += 2)

@@ -51,6 +51,15 @@ std::string Cannot(const std::string& file)
              std::strerror(err) + ").");
 }
 
+// A source file of the CD that cannot be read, by its errno.
+[[noreturn]] void FailReading(const std::string& file, const std::string& source, int err)
+{
+    Fail(EFontInstallError::Reason::SourceUnreadable, file,
+         (English() ? "the file " + source + " cannot be read ("
+                    : "Die Datei " + source + " kann nicht gelesen werden (") +
+             std::strerror(err) + ").");
+}
+
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -127,10 +136,7 @@ std::string CopyIntoPlace(const std::string& source, const std::string& dest,
             Fail(R::MissingSource, file,
                  English() ? "the file " + source + " is not on the CD."
                            : "Die Datei " + source + " ist nicht auf der CD.");
-        Fail(R::SourceUnreadable, file,
-             (English() ? "the file " + source + " cannot be read ("
-                        : "Die Datei " + source + " kann nicht gelesen werden (") +
-                 std::strerror(err) + ").");
+        FailReading(file, source, err);
     }
 
     // Hidden while incomplete: fontconfig ignores names that start with ".".
@@ -174,11 +180,7 @@ std::string CopyIntoPlace(const std::string& source, const std::string& dest,
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int err = errno;
-            Fail(R::SourceUnreadable, file,
-                 (English() ? "the file " + source + " cannot be read ("
-                            : "Die Datei " + source + " kann nicht gelesen werden (") +
-                     std::strerror(err) + ").");
+            FailReading(file, source, errno);
         }
         if (n == 0)
             break;

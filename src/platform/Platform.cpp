@@ -41,7 +41,6 @@ Platform& CurrentPlatform()
 }
 
 void SetCurrentPlatform(Platform* platform) { g_platform = platform; }
-bool HasCurrentPlatform() { return g_platform != nullptr; }
 
 ScopedPlatform::ScopedPlatform(Platform* p) : previous_(g_platform) { g_platform = p; }
 ScopedPlatform::~ScopedPlatform() { g_platform = previous_; }

@@ -88,7 +88,6 @@ public:
 // the pointer is not owned. Throws std::logic_error when none is set.
 Platform& CurrentPlatform();
 void SetCurrentPlatform(Platform* platform);
-bool HasCurrentPlatform();
 
 // Sets a platform for the lifetime of a scope and restores the previous one.
 class ScopedPlatform {

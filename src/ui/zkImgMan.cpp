@@ -1,6 +1,7 @@
 #include "ui/zkImgMan.h"
 
 #include "app/MediaPath.h"
+#include "platform/Platform.h"
 #include "ui/Dialogs.h"
 
 #include <QImage>
@@ -77,7 +78,7 @@ void DrawPicture(QPainter& painter, const std::string& path, int yOffset)
     if (!ImageLibraryReady)
         return;
     const std::string resolved = MediaPath(path);
-    if (!MediaFileExists(resolved))
+    if (!CurrentPlatform().FileExists(resolved))
         return;
     QImageReader reader(QString::fromStdString(resolved));
     const QImage image = reader.read();
