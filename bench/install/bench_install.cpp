@@ -12,10 +12,10 @@
 // fc-cache sleeps two seconds after it has written a cache (so that later
 // changes get later time stamps than the cache), which dominates its wall-clock
 // time; the processor time (user + system) of both sides is printed as well.
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "fonts/FontInst.h"
 #include "fonts/FontInstall.h"
-#include "platform/LinuxPlatform.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "ui/Dialogs.h"
 #include "ui/TApplication.h"
 

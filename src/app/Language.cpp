@@ -1,6 +1,6 @@
 #include "app/Language.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "platform/Locale.h"
 #include "platform/Platform.h"
 #include "ui/ControlKinds.h"
@@ -24,7 +24,7 @@ bool TCaptionTriple::Matches(const QString& caption) const
 
 int LanguageForLocale(unsigned localeId)
 {
-    return (localeId & 0x3FF) == LANG_GERMAN ? 0 : 1;
+    return (localeId & 0x3FF) == LangGerman ? 0 : 1;
 }
 
 void DetectSystemLanguage()

@@ -1,12 +1,12 @@
 #include "app/Program.h"
 
-#include "app/Globals.h"
 #include "app/Setmain.h"
+#include "core/Globals.h"
 #include "files/zkFile.h"
 #include "files/zkTTF.h"
 #include "fonts/FontInst.h"
-#include "fonts/Zkprgman.h"
-#include "platform/LinuxPlatform.h"
+#include "platform/linux/LinuxPlatform.h"
+#include "platform/Zkprgman.h"
 #include "ui/Dialogs.h"
 #include "ui/TApplication.h"
 

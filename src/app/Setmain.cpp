@@ -1,14 +1,15 @@
 #include "app/Setmain.h"
 
-#include "app/Globals.h"
-#include "app/MediaPath.h"
-#include "app/Pictures.h"
 #include "app/Startup.h"
-#include "app/Vendor.h"
+#include "core/Globals.h"
+#include "core/Vendor.h"
+#include "files/MediaPath.h"
 #include "platform/Platform.h"
+#include "ui/ColorDepth.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 #include "ui/Dialogs.h"
+#include "ui/Pictures.h"
 #include "ui/zkImgMan.h"
 
 #include <QCloseEvent>

@@ -2,18 +2,11 @@
 // The main window: a picture menu with four entries over the title picture,
 // the publisher's contact lines and the language flag panel.
 #include "app/Language.h"
+#include "ui/Form.h"
 
 #include <QWidget>
 #include <functional>
 #include <vector>
-
-// A window whose texts follow the interface language.
-class TTextWindow {
-public:
-    virtual ~TTextWindow() = default;
-    virtual void SetEnglish() = 0;
-    virtual void SetGerman() = 0;
-};
 
 class TImage;
 class TShape;

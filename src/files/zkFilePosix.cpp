@@ -17,12 +17,16 @@
 //   - on file systems without flock support (some network mounts) the lock is
 //     skipped and the file opens unguarded.
 // Write-through maps to O_DSYNC.
+//
+// The folder and path operations below are plain POSIX.
 #include "files/zkFileSys.h"
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -175,6 +179,195 @@ std::int64_t SizeByName(const std::string& name)
 void SleepMs(int milliseconds)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+// --- paths and folders ---------------------------------------------------------
+
+namespace {
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+// A descriptor that is closed when it goes, unless Close took it first.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    // Closes now and reports the result (a full disc can show only here).
+    int Close()
+    {
+        const int rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+bool StatIs(const std::string& path, bool (*test)(mode_t))
+{
+    struct stat st;
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && test(st.st_mode);
+}
+
+} // namespace
+
+bool EntryExists(const std::string& path)
+{
+    struct stat st;
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool FileExists(const std::string& path)
+{
+    return StatIs(path, [](mode_t m) { return !S_ISDIR(m); });
+}
+
+bool RegularFileExists(const std::string& path)
+{
+    return StatIs(path, [](mode_t m) { return S_ISREG(m); });
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    return StatIs(path, [](mode_t m) { return S_ISDIR(m); });
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+std::error_code CreateFolders(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    if (!ec && !std::filesystem::is_directory(path, ec) && !ec)
+        ec = std::make_error_code(std::errc::not_a_directory);
+    return ec;
+}
+
+std::string CurrentFolder()
+{
+    std::vector<char> buf(4096);
+    while (!::getcwd(buf.data(), buf.size())) {
+        if (errno != ERANGE)
+            return {};
+        buf.resize(buf.size() * 2);
+    }
+    return buf.data();
+}
+
+std::error_code ChangeFolder(const std::string& path)
+{
+    return ::chdir(path.c_str()) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code RenameEntry(const std::string& from, const std::string& to)
+{
+    return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
+}
+
+void RemoveFile(const std::string& path) noexcept
+{
+    if (!path.empty())
+        ::unlink(path.c_str());
+}
+
+bool IsDiskFull(const std::error_code& error)
+{
+    return error == std::errc::no_space_on_device ||
+           (error.category() == std::generic_category() && error.value() == EDQUOT);
+}
+
+TCopyResult CopyToHiddenFile(const std::string& source, const std::string& folder)
+{
+    using Side = TCopyResult::Side;
+    TCopyResult result;
+    auto fail = [&result](Side side, std::error_code error) {
+        result.failed = side;
+        result.error = error;
+        return result;
+    };
+
+    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
+    struct stat st{};
+    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
+        return fail(Side::Source, LastError());
+    if (S_ISDIR(st.st_mode))
+        return fail(Side::Source, std::make_error_code(std::errc::is_a_directory));
+
+    std::string pattern = folder + "/.glyphora-XXXXXX";
+    const int outFd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (outFd < 0)
+        return fail(Side::Target, LastError());
+    Descriptor out(outFd);
+    auto failAndRemove = [&](Side side, std::error_code error) {
+        ::unlink(pattern.c_str());
+        return fail(side, error);
+    };
+
+    // The kernel copies without a trip through this process where it can;
+    // otherwise (other file systems, older kernels) block by block.
+    bool kernelCopy = true;
+    std::vector<char> buffer;
+    for (;;) {
+        ssize_t n;
+        if (kernelCopy) {
+            n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
+                          errno == EOPNOTSUPP || errno == EBADF)) {
+                kernelCopy = false; // nothing was copied by the failed call
+                continue;
+            }
+            if (n < 0 && (errno == ENOSPC || errno == EDQUOT))
+                return failAndRemove(Side::Target, LastError());
+        } else {
+            if (buffer.empty())
+                buffer.resize(64 * 1024);
+            n = ::read(in.get(), buffer.data(), buffer.size());
+            for (ssize_t done = 0; n > 0 && done < n;) {
+                const ssize_t w = ::write(out.get(), buffer.data() + done,
+                                          static_cast<std::size_t>(n - done));
+                if (w < 0) {
+                    if (errno == EINTR)
+                        continue;
+                    return failAndRemove(Side::Target, LastError());
+                }
+                done += w;
+            }
+        }
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failAndRemove(Side::Source, LastError());
+        }
+        if (n == 0)
+            break;
+    }
+    // Readable for everyone, like a file copied by hand.
+    ::fchmod(out.get(), 0644);
+    if (out.Close() != 0)
+        return failAndRemove(Side::Target, LastError());
+    result.path = pattern;
+    return result;
 }
 
 } // namespace zkfile_sys

@@ -1,11 +1,11 @@
 #include "fonts/FontInst.h"
 
-#include "app/Globals.h"
-#include "app/Pictures.h"
+#include "core/Globals.h"
 #include "fonts/FontInstall.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 #include "ui/Dialogs.h"
+#include "ui/Pictures.h"
 #include "ui/zkImgMan.h"
 
 #include <QApplication>

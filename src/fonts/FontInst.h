@@ -2,8 +2,8 @@
 // The font window: three tabbed pages (main group, Serials, Printworks), each
 // with an owner-drawn list of fonts, the sample picture of the current font on
 // a coloured backdrop, an install button and a close button.
-#include "app/Setmain.h"
 #include "fonts/FontList.h"
+#include "ui/Form.h"
 
 #include <QDialog>
 #include <QListWidget>

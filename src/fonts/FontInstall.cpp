@@ -1,19 +1,15 @@
 #include "fonts/FontInstall.h"
 
-#include "app/Globals.h"
-#include "app/MediaPath.h"
+#include "core/Globals.h"
+#include "files/MediaPath.h"
+#include "files/zkFileSys.h"
 #include "files/zkTTF.h"
 #include "fonts/FontList.h"
-#include "fonts/Zkprgman.h"
-#include "platform/LinuxFonts.h"
 #include "platform/Platform.h"
+#include "platform/Zkprgman.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <system_error>
 
 const char* const SerialsFontFolder = "STFONTS";
 const char* const PrintworksFontFolder = "UTFONTS";
@@ -37,61 +33,36 @@ std::string Cannot(const std::string& file)
     throw EFontInstallError(reason, file, Cannot(Shown(file)) + why);
 }
 
-// A failure to write into the fonts folder, by its errno.
-[[noreturn]] void FailWriting(const std::string& file, const std::string& folder, int err)
+// A failure to write into the fonts folder.
+[[noreturn]] void FailWriting(const std::string& file, const std::string& folder,
+                              const std::error_code& error)
 {
     using R = EFontInstallError::Reason;
-    if (err == ENOSPC || err == EDQUOT)
+    if (zkfile_sys::IsDiskFull(error))
         Fail(R::FolderFull, file,
              English() ? "the fonts folder " + folder + " is full."
                        : "Der Schriftenordner " + folder + " ist voll.");
     Fail(R::FolderNotWritable, file,
          (English() ? "the fonts folder " + folder + " cannot be written ("
                     : "In den Schriftenordner " + folder + " kann nicht geschrieben werden (") +
-             std::strerror(err) + ").");
+             error.message() + ").");
 }
 
-// A source file of the CD that cannot be read, by its errno.
-[[noreturn]] void FailReading(const std::string& file, const std::string& source, int err)
+// A source file of the CD that cannot be read.
+[[noreturn]] void FailReading(const std::string& file, const std::string& source,
+                              const std::error_code& error)
 {
     Fail(EFontInstallError::Reason::SourceUnreadable, file,
          (English() ? "the file " + source + " cannot be read ("
                     : "Die Datei " + source + " kann nicht gelesen werden (") +
-             std::strerror(err) + ").");
+             error.message() + ").");
 }
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-    // Closes now and reports the result (a full disk can show only here).
-    int Close()
-    {
-        const int rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-private:
-    int fd_;
-};
 
 // A temporary file that is removed unless it was renamed into place.
 class TemporaryFile {
 public:
     explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    ~TemporaryFile()
-    {
-        if (!path_.empty())
-            ::unlink(path_.c_str());
-    }
+    ~TemporaryFile() { zkfile_sys::RemoveFile(path_); }
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
     const std::string& path() const { return path_; }
@@ -128,71 +99,24 @@ std::string CopyIntoPlace(const std::string& source, const std::string& dest,
                           const std::string& folder, const std::string& file)
 {
     using R = EFontInstallError::Reason;
-    FileDescriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st{};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int err = in.get() < 0 ? errno : EISDIR;
-        if (err == ENOENT || err == ENOTDIR || err == EISDIR)
+    using Side = zkfile_sys::TCopyResult::Side;
+    // Hidden while incomplete: fontconfig ignores names that start with ".".
+    const zkfile_sys::TCopyResult copy = zkfile_sys::CopyToHiddenFile(source, folder);
+    if (copy.failed == Side::Source) {
+        if (copy.error == std::errc::no_such_file_or_directory ||
+            copy.error == std::errc::not_a_directory || copy.error == std::errc::is_a_directory)
             Fail(R::MissingSource, file,
                  English() ? "the file " + source + " is not on the CD."
                            : "Die Datei " + source + " ist nicht auf der CD.");
-        FailReading(file, source, err);
+        FailReading(file, source, copy.error);
     }
-
-    // Hidden while incomplete: fontconfig ignores names that start with ".".
-    std::string pattern = folder + "/.glyphora-XXXXXX";
-    const int outFd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (outFd < 0)
-        FailWriting(file, folder, errno);
-    TemporaryFile temp(pattern);
-    FileDescriptor out(outFd);
-
-    // The kernel copies without a trip through this process where it can;
-    // otherwise (other file systems, older kernels) block by block.
-    bool kernelCopy = true;
-    std::vector<char> buffer;
-    for (;;) {
-        ssize_t n;
-        if (kernelCopy) {
-            n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
-            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
-                          errno == EOPNOTSUPP || errno == EBADF)) {
-                kernelCopy = false; // nothing was copied by the failed call
-                continue;
-            }
-            if (n < 0 && (errno == ENOSPC || errno == EDQUOT))
-                FailWriting(file, folder, errno);
-        } else {
-            if (buffer.empty())
-                buffer.resize(64 * 1024);
-            n = ::read(in.get(), buffer.data(), buffer.size());
-            for (ssize_t done = 0; n > 0 && done < n;) {
-                const ssize_t w = ::write(out.get(), buffer.data() + done,
-                                          static_cast<std::size_t>(n - done));
-                if (w < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    FailWriting(file, folder, errno);
-                }
-                done += w;
-            }
-        }
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            FailReading(file, source, errno);
-        }
-        if (n == 0)
-            break;
-    }
-    // Readable for everyone, like a font copied by hand.
-    ::fchmod(out.get(), 0644);
-    if (out.Close() != 0)
-        FailWriting(file, folder, errno);
+    if (copy.failed == Side::Target)
+        FailWriting(file, folder, copy.error);
+    TemporaryFile temp(copy.path);
 
     const std::string fullName = ReadFullName(temp.path(), file, source);
-    if (::rename(temp.path().c_str(), dest.c_str()) != 0)
-        FailWriting(file, folder, errno);
+    if (const std::error_code ec = zkfile_sys::RenameEntry(temp.path(), dest))
+        FailWriting(file, folder, ec);
     temp.Release();
     return fullName;
 }
@@ -240,7 +164,7 @@ const std::string& TFontInstallRun::NeedFontsFolder()
     if (folderReady_)
         return fontsFolder_;
     using R = EFontInstallError::Reason;
-    std::string folder = GetSpecialFolderPath(nullptr, CSIDL_FONTS);
+    std::string folder = GetSpecialFolderPath(nullptr, CsidlFonts);
     while (folder.size() > 1 && folder.back() == PathDelim)
         folder.pop_back();
     if (folder.empty())
@@ -250,7 +174,7 @@ const std::string& TFontInstallRun::NeedFontsFolder()
                         "(neither XDG_DATA_HOME nor HOME names a folder)."
                       : "Es wurde keine Schrift installiert: Der Schriftenordner kann nicht "
                         "bestimmt werden (weder XDG_DATA_HOME noch HOME nennen einen Ordner).");
-    if (const std::error_code ec = CurrentPlatform().CreateFolder(folder))
+    if (const std::error_code ec = zkfile_sys::CreateFolders(folder))
         throw EFontInstallError(
             R::FolderNotWritable, {},
             (English() ? "No font was installed: the fonts folder " + folder +
@@ -286,8 +210,7 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
 
     // A readable font already there stays; anything else is replaced.
     std::string fullName;
-    struct stat st{};
-    if (::stat(dest.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (zkfile_sys::RegularFileExists(dest)) {
         try {
             fullName = GetFontFullName(dest);
         } catch (const std::exception&) {
@@ -328,10 +251,10 @@ void TFontInstallRun::Finish()
     key_.reset();
     if (!folderReady_) {
         // Nothing was installed: announce all the same when there is a folder.
-        std::string folder = GetSpecialFolderPath(nullptr, CSIDL_FONTS);
+        std::string folder = GetSpecialFolderPath(nullptr, CsidlFonts);
         while (folder.size() > 1 && folder.back() == PathDelim)
             folder.pop_back();
-        if (!folder.empty() && platform.DirectoryExists(folder))
+        if (!folder.empty() && zkfile_sys::DirectoryExists(folder))
             platform.AnnounceFontChange(folder);
         return;
     }

@@ -1,7 +1,7 @@
 #include "fonts/FontList.h"
 
-#include "app/Globals.h"
-#include "app/MediaPath.h"
+#include "core/Globals.h"
+#include "files/MediaPath.h"
 
 #include <cerrno>
 #include <charconv>

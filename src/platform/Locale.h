@@ -6,5 +6,7 @@
 // "POSIX", empty and unknown languages give 0.
 unsigned LocaleIdFromName(const std::string& name);
 
-constexpr unsigned LANG_GERMAN = 0x07;
-constexpr unsigned LANG_ENGLISH = 0x09;
+// Primary language identifiers (LANG_GERMAN, LANG_ENGLISH in <windows.h>,
+// spelt apart from those macros).
+constexpr unsigned LangGerman = 0x07;
+constexpr unsigned LangEnglish = 0x09;

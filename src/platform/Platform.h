@@ -1,10 +1,11 @@
 #pragma once
 // What the operating system does for the program, behind one small interface:
-// a Linux implementation (LinuxPlatform), a Windows one later, and an in-memory
-// fake for tests (tests/support/FakePlatform.h).
+// a Linux implementation (platform/linux/LinuxPlatform.h), a Windows one later,
+// and an in-memory fake for tests (tests/support/FakePlatform.h). Whatever a
+// test must fake belongs here; plain file-system work goes through the file
+// layer (files/zkFileSys.h) instead.
 #include <memory>
 #include <string>
-#include <system_error>
 
 // A key of the Windows registry, or what stands in for it on other systems.
 class RegistryKey {
@@ -18,17 +19,21 @@ public:
 
 enum class RegistryRoot { LocalMachine, ClassesRoot };
 
+// The Windows values this interface speaks in. Their spelling differs from
+// the macros of <windows.h> (VER_PLATFORM_WIN32_NT, CSIDL_FONTS, ...) so that
+// both can meet in one translation unit.
+
 // Version of the operating system in the Windows form.
 struct OsVersion {
-    unsigned platformId; // VER_PLATFORM_WIN32_WINDOWS (1), VER_PLATFORM_WIN32_NT (2), other
+    unsigned platformId; // VerPlatformWin32Windows, VerPlatformWin32Nt or another value
     unsigned major;
 };
-constexpr unsigned VER_PLATFORM_WIN32_WINDOWS = 1;
-constexpr unsigned VER_PLATFORM_WIN32_NT = 2;
-constexpr unsigned VER_PLATFORM_OTHER = 0xFFFF; // not Windows at all
+constexpr unsigned VerPlatformWin32Windows = 1;
+constexpr unsigned VerPlatformWin32Nt = 2;
+constexpr unsigned VerPlatformOther = 0xFFFF; // not Windows at all
 
 // Shell folder identifiers.
-constexpr int CSIDL_FONTS = 0x0014;
+constexpr int CsidlFonts = 0x0014;
 
 class Platform {
 public:
@@ -39,11 +44,6 @@ public:
     virtual int DisplayBitsPerPixel() = 0;
     virtual int DisplayColorPlanes() { return 1; }
 
-    // --- files and folders --------------------------------------------------
-    // Plain tests on the file system; the defaults ask the real one.
-    virtual bool FileExists(const std::string& path);      // an existing non-folder
-    virtual bool DirectoryExists(const std::string& path); // an existing folder
-
     // --- locale -------------------------------------------------------------
     // Locale identifier of the user-interface thread in the Windows form: the
     // primary language in the low 10 bits (7 German, 9 English, ...); 0 unknown.
@@ -51,20 +51,17 @@ public:
 
     // --- system lookups ----------------------------------------------------
     virtual OsVersion GetVersion() = 0;
-    // File-system path of a shell folder (CSIDL_...), without a trailing
+    // File-system path of a shell folder (Csidl...), without a trailing
     // separator guarantee; "" when it cannot be determined.
     virtual std::string SpecialFolder(int csidl) = 0;
     // Opens a registry key with all access rights; null when it cannot be opened.
     virtual std::unique_ptr<RegistryKey> OpenRegistryKey(RegistryRoot root,
                                                          const std::string& path) = 0;
     // A string of the WIN.INI profile; Default when the entry is missing.
-    virtual std::string GetProfileString(const std::string& section, const std::string& key,
-                                         const std::string& defaultValue) = 0;
+    virtual std::string ProfileString(const std::string& section, const std::string& key,
+                                      const std::string& defaultValue) = 0;
 
     // --- font installation --------------------------------------------------
-    // Creates a folder and every missing folder above it; an existing folder is
-    // fine. The default works on the real file system.
-    virtual std::error_code CreateFolder(const std::string& path);
     // Makes an installed font file usable by this program (AddFontResource).
     // A platform may do the work with the next AnnounceFontChange. Returns
     // false when the font cannot be loaded.

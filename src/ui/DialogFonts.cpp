@@ -1,6 +1,6 @@
 #include "ui/DialogFonts.h"
 
-#include "fonts/Zkprgman.h"
+#include "platform/Zkprgman.h"
 #include "ui/ControlKinds.h"
 
 #include <QWidget>

@@ -1,17 +1,12 @@
 #include "ui/zkImgMan.h"
 
-#include "app/MediaPath.h"
-#include "platform/Platform.h"
+#include "files/MediaPath.h"
+#include "files/zkFileSys.h"
 #include "ui/Dialogs.h"
 
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
-
-#include <cerrno>
-#include <cstring>
-#include <unistd.h>
-#include <vector>
 
 bool ImageLibraryReady = false;
 
@@ -34,17 +29,6 @@ bool LibraryInit()
         g_formatsOverride.isEmpty() ? QImageReader::supportedImageFormats() : g_formatsOverride;
     return formats.contains("gif") && formats.contains("bmp");
 }
-
-std::string CurrentDirectory()
-{
-    std::vector<char> buf(4096);
-    while (!::getcwd(buf.data(), buf.size())) {
-        if (errno != ERANGE)
-            return {};
-        buf.resize(buf.size() * 2);
-    }
-    return buf.data();
-}
 } // namespace
 
 void SetImageFormatsForTesting(const QByteArrayList& formats) { g_formatsOverride = formats; }
@@ -53,22 +37,19 @@ void LoadImageLibrary(const std::string& folder)
 {
     if (ImageLibraryReady)
         return;
-    const std::string previous = CurrentDirectory();
+    const std::string previous = zkfile_sys::CurrentFolder();
     if (!folder.empty()) {
-        const std::string resolved = MediaPath(folder);
-        if (::chdir(resolved.c_str()) != 0) {
-            const int err = errno;
+        if (const std::error_code ec = zkfile_sys::ChangeFolder(MediaPath(folder)))
             throw EInOutError("E/A-Fehler: Ordner " + folder + " kann nicht geöffnet werden (" +
-                              std::strerror(err) + ")");
-        }
+                              ec.message() + ")");
     }
     if (LibraryInit())
         ImageLibraryReady = true;
     else
         ShowMessageBox(nullptr, ImageLibraryWarning, "Hinweis", MB_ICONWARNING | MB_OK);
-    if (!previous.empty() && ::chdir(previous.c_str()) != 0) {
-        // the previous folder vanished meanwhile; staying in the image folder is harmless
-    }
+    // When the previous folder vanished meanwhile, staying in the image folder is harmless.
+    if (!previous.empty())
+        zkfile_sys::ChangeFolder(previous);
 }
 
 void UnloadImageLibrary() { ImageLibraryReady = false; }
@@ -78,7 +59,7 @@ void DrawPicture(QPainter& painter, const std::string& path, int yOffset)
     if (!ImageLibraryReady)
         return;
     const std::string resolved = MediaPath(path);
-    if (!CurrentPlatform().FileExists(resolved))
+    if (!zkfile_sys::FileExists(resolved))
         return;
     QImageReader reader(QString::fromStdString(resolved));
     const QImage image = reader.read();

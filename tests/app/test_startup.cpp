@@ -1,7 +1,8 @@
-#include "app/Globals.h"
-#include "app/MediaPath.h"
 #include "app/Startup.h"
-#include "app/TextUtils.h"
+#include "core/Globals.h"
+#include "core/TextUtils.h"
+#include "files/MediaPath.h"
+#include "ui/ColorDepth.h"
 #include "FakePlatform.h"
 #include "TestSupport.h"
 

@@ -1,10 +1,10 @@
 // Installing fonts end to end: real font files from a CD tree into a temporary
 // XDG_DATA_HOME, with a private fontconfig setup that knows only that folder.
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "fonts/FontInst.h"
 #include "fonts/FontInstall.h"
-#include "platform/LinuxFonts.h"
-#include "platform/LinuxPlatform.h"
+#include "platform/linux/LinuxFonts.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "FakePlatform.h"
 #include "TestSupport.h"
 
@@ -433,7 +433,7 @@ TEST(FontInstallRegistration, ValueNamedAfterTheFullNameIsWrittenAnewAndAKeyThat
     const std::string key = R"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts)";
     FakePlatform platform;
     ScopedPlatform use(&platform);
-    platform.specialFolders[CSIDL_FONTS] = folder + "/";
+    platform.specialFolders[CsidlFonts] = folder + "/";
     platform.registry[key] = {{"DejaVu Sans Bold (TrueType)", "old"}};
 
     TFontInstallRun run;

@@ -1,6 +1,6 @@
 #include "fonts/FontList.h"
 
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The font window on small CD trees: listing, pictures, keys, texts.
-#include "app/Globals.h"
+#include "core/Globals.h"
 #include "fonts/FontInst.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
@@ -338,7 +338,7 @@ TEST_F(FontWindowTest, EscapeClosesOnPagesOneAndTwoOnly)
 TEST_F(FontWindowTest, EnterPressesTheVisiblePagesInstallButtonUnlessAButtonHasFocus)
 {
     QTemporaryDir fonts;
-    platform.specialFolders[CSIDL_FONTS] = fonts.path().toStdString();
+    platform.specialFolders[CsidlFonts] = fonts.path().toStdString();
     form->show();
     form->TabbedNotebook1->setCurrentIndex(1);
     form->SerialsListBox->setFocus();

@@ -1,6 +1,6 @@
-#include "fonts/Zkprgman.h"
-#include "platform/LinuxFonts.h"
-#include "platform/LinuxPlatform.h"
+#include "platform/Zkprgman.h"
+#include "platform/linux/LinuxFonts.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "platform/Locale.h"
 #include "FakePlatform.h"
 #include "TestSupport.h"
@@ -22,9 +22,9 @@ protected:
     ScopedPlatform use{&platform};
     void SetKind(int kind)
     {
-        platform.version = kind == 1   ? OsVersion{VER_PLATFORM_WIN32_WINDOWS, 4}
-                           : kind == 2 ? OsVersion{VER_PLATFORM_WIN32_NT, 3}
-                                       : OsVersion{VER_PLATFORM_WIN32_NT, 4};
+        platform.version = kind == 1   ? OsVersion{VerPlatformWin32Windows, 4}
+                           : kind == 2 ? OsVersion{VerPlatformWin32Nt, 3}
+                                       : OsVersion{VerPlatformWin32Nt, 4};
     }
     std::vector<std::string> Queries() const
     {
@@ -41,9 +41,9 @@ TEST_F(LookupTest, PlatformKindsAndTheirFontsKeys)
     struct {
         OsVersion v;
         int kind;
-    } cases[] = {{{VER_PLATFORM_WIN32_WINDOWS, 4}, 1}, {{VER_PLATFORM_WIN32_NT, 3}, 2},
-                 {{VER_PLATFORM_WIN32_NT, 4}, 3},      {{VER_PLATFORM_WIN32_NT, 5}, 3},
-                 {{VER_PLATFORM_OTHER, 0}, 3},         {{0, 3}, 3}};
+    } cases[] = {{{VerPlatformWin32Windows, 4}, 1}, {{VerPlatformWin32Nt, 3}, 2},
+                 {{VerPlatformWin32Nt, 4}, 3},      {{VerPlatformWin32Nt, 5}, 3},
+                 {{VerPlatformOther, 0}, 3},         {{0, 3}, 3}};
     for (const auto& c : cases) {
         platform.version = c.v;
         EXPECT_EQ(GetWindowsPlatform(), c.kind) << c.v.platformId << "." << c.v.major;
@@ -138,12 +138,12 @@ TEST_F(LookupTest, LongNamesAreCutNeverOverflow)
 
 TEST_F(LookupTest, SpecialFolderGetsOneTrailingSeparator)
 {
-    platform.specialFolders[CSIDL_FONTS] = "/home/u/.local/share/fonts";
-    EXPECT_EQ(GetSpecialFolderPath(nullptr, CSIDL_FONTS), "/home/u/.local/share/fonts/");
-    platform.specialFolders[CSIDL_FONTS] = "/";
-    EXPECT_EQ(GetSpecialFolderPath(nullptr, CSIDL_FONTS), "/");
+    platform.specialFolders[CsidlFonts] = "/home/u/.local/share/fonts";
+    EXPECT_EQ(GetSpecialFolderPath(nullptr, CsidlFonts), "/home/u/.local/share/fonts/");
+    platform.specialFolders[CsidlFonts] = "/";
+    EXPECT_EQ(GetSpecialFolderPath(nullptr, CsidlFonts), "/");
     platform.specialFolders.clear();
-    EXPECT_EQ(GetSpecialFolderPath(nullptr, CSIDL_FONTS), "");
+    EXPECT_EQ(GetSpecialFolderPath(nullptr, CsidlFonts), "");
 }
 
 // Sets environment variables for a scope and puts the old values back.
@@ -188,18 +188,18 @@ TEST(LinuxLookups, LocaleFromTheMessagesVariables)
     for (const auto& c : cases) {
         ScopedEnv a("LC_ALL", c.all), m("LC_MESSAGES", c.messages), l("LANG", c.lang);
         const unsigned id = linux.ThreadLocale();
-        EXPECT_EQ((id & 0x3FF) == LANG_GERMAN, c.german == 1)
+        EXPECT_EQ((id & 0x3FF) == LangGerman, c.german == 1)
             << (c.all ? c.all : "-") << " " << (c.messages ? c.messages : "-") << " "
             << (c.lang ? c.lang : "-");
     }
     EXPECT_EQ(LocaleIdFromName("POSIX"), 0u);
-    EXPECT_EQ(LocaleIdFromName("en_US.UTF-8") & 0x3FF, LANG_ENGLISH);
+    EXPECT_EQ(LocaleIdFromName("en_US.UTF-8") & 0x3FF, LangEnglish);
 }
 
 std::string FontsFolderOf(LinuxPlatform& linux)
 {
     ScopedPlatform use(&linux);
-    return GetSpecialFolderPath(nullptr, CSIDL_FONTS);
+    return GetSpecialFolderPath(nullptr, CsidlFonts);
 }
 
 TEST(LinuxLookups, FontsFolderFromXdg)
@@ -221,7 +221,7 @@ TEST(LinuxLookups, FontsFolderFromXdg)
         ScopedEnv d("XDG_DATA_HOME", nullptr), h("HOME", nullptr);
         EXPECT_EQ(FontsFolderOf(linux), "");
     }
-    EXPECT_EQ(linux.GetVersion().platformId, VER_PLATFORM_OTHER);
+    EXPECT_EQ(linux.GetVersion().platformId, VerPlatformOther);
 }
 
 // A private fontconfig setup holding one known font, independent of what the

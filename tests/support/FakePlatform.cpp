@@ -52,7 +52,7 @@ std::unique_ptr<RegistryKey> FakePlatform::OpenRegistryKey(RegistryRoot, const s
     return std::make_unique<FakeKey>(it->second, registryLog);
 }
 
-std::string FakePlatform::GetProfileString(const std::string& section, const std::string& key,
+std::string FakePlatform::ProfileString(const std::string& section, const std::string& key,
                                            const std::string& defaultValue)
 {
     profileLog.push_back(key);

@@ -22,7 +22,7 @@ public:
     unsigned ThreadLocale() override { return threadLocale; }
 
     // version and shell folders
-    OsVersion version{VER_PLATFORM_WIN32_NT, 5};
+    OsVersion version{VerPlatformWin32Nt, 5};
     std::map<int, std::string> specialFolders;
     OsVersion GetVersion() override { return version; }
     std::string SpecialFolder(int csidl) override;
@@ -38,7 +38,7 @@ public:
     // WIN.INI: section -> key -> value
     std::map<std::string, std::map<std::string, std::string>> profile;
     std::vector<std::string> profileLog; // the keys asked for, in order
-    std::string GetProfileString(const std::string& section, const std::string& key,
+    std::string ProfileString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) override;
 
     // font installation: every call is logged as "load PATH", "unload PATH",

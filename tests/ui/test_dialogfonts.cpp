@@ -1,4 +1,4 @@
-#include "platform/LinuxFonts.h"
+#include "platform/Zkprgman.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 #include "FakePlatform.h"

@@ -1,14 +1,21 @@
 #pragma once
 // What the system knows of installed fonts: platform kind, shell folders and
 // whether a TrueType font is registered.
+#include <cstddef>
 #include <string>
+
+// The registry keys in which Windows lists its fonts (NT family, 95 family),
+// and the end of every TrueType font's value name in them.
+constexpr const char* FontsKeyNT = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+constexpr const char* FontsKey9x = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Fonts";
+constexpr const char* TrueTypeSuffix = " (TrueType)";
 
 // 1: Windows 95 family; 2: Windows NT before 4.0; 3: everything else.
 int GetWindowsPlatform();
 // The Fonts key for a platform kind.
 const char* FontsKeyFor(int platformKind);
 
-// Path of a shell folder (CSIDL_...), ending in the path separator; "" when
+// Path of a shell folder (Csidl...), ending in the path separator; "" when
 // the folder cannot be determined.
 std::string GetSpecialFolderPath(void* ownerWindow, int folderId);
 

@@ -1,7 +1,6 @@
-#include "fonts/Zkprgman.h"
+#include "platform/Zkprgman.h"
 
-#include "app/Globals.h"
-#include "platform/LinuxFonts.h"
+#include "core/Globals.h"
 #include "platform/Platform.h"
 
 namespace {
@@ -38,9 +37,9 @@ std::string BlankForm(const std::string& family, const std::string& style)
 int GetWindowsPlatform()
 {
     const OsVersion v = CurrentPlatform().GetVersion();
-    if (v.platformId == VER_PLATFORM_WIN32_WINDOWS)
+    if (v.platformId == VerPlatformWin32Windows)
         return 1;
-    if (v.platformId == VER_PLATFORM_WIN32_NT && v.major < 4)
+    if (v.platformId == VerPlatformWin32Nt && v.major < 4)
         return 2;
     return 3;
 }
@@ -86,7 +85,7 @@ bool IsFontInWinIni(const std::string& familyName, const std::string& styleName)
     const std::string family = WithoutMarker(familyName);
     Platform& p = CurrentPlatform();
     auto probe = [&](const std::string& name) {
-        return !p.GetProfileString("fonts", name, "").empty();
+        return !p.ProfileString("fonts", name, "").empty();
     };
     const bool hasStyle = !styleName.empty();
     if (probe(hasStyle ? BlankForm(family, styleName) : FamilyForm(family)))

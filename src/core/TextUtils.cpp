@@ -1,4 +1,4 @@
-#include "app/TextUtils.h"
+#include "core/TextUtils.h"
 
 void SetStrLength(std::string& text, std::size_t length)
 {

@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "core/Globals.h"
 
 std::string MediaRoot;
 int Language = 1;

@@ -1,4 +1,6 @@
-#include "platform/LinuxFonts.h"
+#include "platform/linux/LinuxFonts.h"
+
+#include "platform/Zkprgman.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -25,7 +25,3 @@ bool RefreshFontconfigCache(const std::string& folder);
 // Makes the fonts of Folder known to this process's fontconfig (its current
 // configuration), read from the folder's cache when that is valid.
 bool AddFontFolderToProcess(const std::string& folder);
-
-constexpr const char* FontsKeyNT = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
-constexpr const char* FontsKey9x = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Fonts";
-constexpr const char* TrueTypeSuffix = " (TrueType)";

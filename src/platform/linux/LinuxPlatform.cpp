@@ -1,7 +1,8 @@
-#include "platform/LinuxPlatform.h"
+#include "platform/linux/LinuxPlatform.h"
 
-#include "platform/LinuxFonts.h"
+#include "platform/linux/LinuxFonts.h"
 #include "platform/Locale.h"
+#include "platform/Zkprgman.h"
 
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -41,7 +42,7 @@ bool LinuxPlatform::OpenDocument(const std::string& file, const std::string& wor
 
 std::string LinuxPlatform::SpecialFolder(int csidl)
 {
-    if (csidl == CSIDL_FONTS)
+    if (csidl == CsidlFonts)
         return XdgFontsFolder();
     return {};
 }

@@ -10,12 +10,12 @@ public:
     int DisplayBitsPerPixel() override;
     // From the locale that governs messages: LC_ALL, then LC_MESSAGES, then LANG.
     unsigned ThreadLocale() override;
-    OsVersion GetVersion() override { return {VER_PLATFORM_OTHER, 0}; }
+    OsVersion GetVersion() override { return {VerPlatformOther, 0}; }
     std::string SpecialFolder(int csidl) override;
     std::unique_ptr<RegistryKey> OpenRegistryKey(RegistryRoot root,
                                                  const std::string& path) override;
     // There is no WIN.INI: every entry is missing.
-    std::string GetProfileString(const std::string&, const std::string&,
+    std::string ProfileString(const std::string&, const std::string&,
                                  const std::string& defaultValue) override
     {
         return defaultValue;

@@ -8,6 +8,6 @@
 // result names the file the caller would have opened.
 std::string MediaPath(const std::string& path);
 
-// File and folder tests on CD paths, through the resolver and the platform layer.
+// File and folder tests on CD paths, through the resolver.
 bool MediaFileExists(const std::string& path);
 bool MediaDirectoryExists(const std::string& path);

@@ -1,20 +1,13 @@
-#include "app/MediaPath.h"
+#include "files/MediaPath.h"
 
-#include "platform/Platform.h"
-
-#include <dirent.h>
-#include <sys/stat.h>
+#include "files/zkFileSys.h"
 
 #include <cctype>
 #include <vector>
 
 namespace {
 
-bool Exists(const std::string& path)
-{
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
-}
+using zkfile_sys::EntryExists;
 
 bool SameIgnoringCase(const std::string& a, const std::string& b)
 {
@@ -32,16 +25,10 @@ bool SameIgnoringCase(const std::string& a, const std::string& b)
 // folder holds several names that differ only in case.
 std::string FindIgnoringCase(const std::string& folder, const std::string& name)
 {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (!dir)
-        return {};
     std::string best;
-    while (dirent* e = ::readdir(dir)) {
-        std::string entry = e->d_name;
+    for (const std::string& entry : zkfile_sys::FolderEntries(folder))
         if (SameIgnoringCase(entry, name) && (best.empty() || entry < best))
             best = entry;
-    }
-    ::closedir(dir);
     return best;
 }
 
@@ -49,7 +36,7 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
 
 std::string MediaPath(const std::string& path)
 {
-    if (path.empty() || Exists(path))
+    if (path.empty() || EntryExists(path))
         return path;
 
     // Split into components, remembering whether the path is absolute and
@@ -72,7 +59,7 @@ std::string MediaPath(const std::string& path)
     for (std::size_t i = 0; i < parts.size(); ++i) {
         const std::string& part = parts[i];
         std::string candidate = current + part;
-        if (resolving && part != "." && part != ".." && !Exists(candidate)) {
+        if (resolving && part != "." && part != ".." && !EntryExists(candidate)) {
             std::string found = FindIgnoringCase(current, part);
             if (!found.empty())
                 candidate = current + found;
@@ -90,10 +77,10 @@ std::string MediaPath(const std::string& path)
 
 bool MediaFileExists(const std::string& path)
 {
-    return CurrentPlatform().FileExists(MediaPath(path));
+    return zkfile_sys::FileExists(MediaPath(path));
 }
 
 bool MediaDirectoryExists(const std::string& path)
 {
-    return CurrentPlatform().DirectoryExists(MediaPath(path));
+    return zkfile_sys::DirectoryExists(MediaPath(path));
 }

@@ -1,0 +1,69 @@
+# The layers of the program: which folders below src/ each folder may include
+# (its own included). The layer check (scripts/check-layers.cmake) compares
+# every #include "folder/..." in src/ and tools/ with this table; the libraries
+# made by glyphora_library() expose only their own folder's headers, so that
+# the compiler refuses most upward includes already.
+set(GLYPHORA_LAYERS core platform files platform/linux ui fonts samples order app)
+set(GLYPHORA_MAY_INCLUDE_core           core)
+set(GLYPHORA_MAY_INCLUDE_platform       core platform)
+set(GLYPHORA_MAY_INCLUDE_files          core files)
+set(GLYPHORA_MAY_INCLUDE_platform/linux core platform platform/linux)
+set(GLYPHORA_MAY_INCLUDE_ui             core platform files ui)
+set(GLYPHORA_MAY_INCLUDE_fonts          core platform files ui fonts)
+set(GLYPHORA_MAY_INCLUDE_samples        core platform files ui samples)
+set(GLYPHORA_MAY_INCLUDE_order          core platform files ui order)
+set(GLYPHORA_MAY_INCLUDE_app            core platform files platform/linux ui fonts samples order app)
+# Command-line tools use the plain C++ layers only.
+set(GLYPHORA_MAY_INCLUDE_tools          core platform files fonts)
+
+if(NOT CMAKE_SCRIPT_MODE_FILE)
+  # glyphora_library(TARGET FOLDER [QT] [SOURCES file...] [DEPENDS target...])
+  #
+  # A library of the sources of src/FOLDER. Its users see the headers of
+  # FOLDER (as "FOLDER/Name.h") and, through DEPENDS, those of the libraries
+  # below it; nothing else of src/. Without QT the library must build without
+  # Qt (plain C++ for every platform). Without sources it is an interface
+  # library that only passes its headers and dependencies on, so that the
+  # first source file turns it into a real one.
+  function(glyphora_library target folder)
+    cmake_parse_arguments(L "QT" "" "SOURCES;DEPENDS" ${ARGN})
+    string(REPLACE "/" "_" key "${folder}")
+    set(include_root ${CMAKE_BINARY_DIR}/layers/${key})
+    if(NOT TARGET glyphora_headers_${key})
+      # One folder of links per layer, to the headers of src/FOLDER only (not
+      # to its subfolders, which are layers of their own).
+      file(REMOVE_RECURSE ${include_root})
+      file(MAKE_DIRECTORY ${include_root}/${folder})
+      file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${folder}/*.h)
+      foreach(h ${headers})
+        get_filename_component(name ${h} NAME)
+        file(CREATE_LINK ${h} ${include_root}/${folder}/${name} COPY_ON_ERROR SYMBOLIC)
+      endforeach()
+      add_library(glyphora_headers_${key} INTERFACE)
+      target_include_directories(glyphora_headers_${key} INTERFACE ${include_root})
+    endif()
+    if(NOT L_QT)
+      foreach(dep ${L_DEPENDS})
+        set(dep_qt OFF)
+        if(TARGET ${dep})
+          get_target_property(dep_qt ${dep} GLYPHORA_QT)
+        endif()
+        if(dep MATCHES "^Qt6::" OR dep_qt)
+          message(FATAL_ERROR "${target} is plain C++ and cannot use ${dep}")
+        endif()
+      endforeach()
+    endif()
+    list(TRANSFORM L_SOURCES PREPEND ${CMAKE_SOURCE_DIR}/src/${folder}/)
+    if(L_SOURCES)
+      add_library(${target} STATIC ${L_SOURCES})
+      target_link_libraries(${target} PUBLIC glyphora_headers_${key} ${L_DEPENDS})
+      if(NOT L_QT)
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+      endif()
+    else()
+      add_library(${target} INTERFACE)
+      target_link_libraries(${target} INTERFACE glyphora_headers_${key} ${L_DEPENDS})
+    endif()
+    set_target_properties(${target} PROPERTIES GLYPHORA_QT "${L_QT}")
+  endfunction()
+endif()
