@@ -12,12 +12,6 @@
 #include "ui/Pictures.h"
 #include "ui/zkImgMan.h"
 
-#include <QCloseEvent>
-#include <QIcon>
-#include <QGuiApplication>
-#include <QScreen>
-#include <QShowEvent>
-#include <QTimer>
 
 TForm1* Form1 = nullptr;
 std::function<bool()> TForm1::CloseGuard;
@@ -30,8 +24,6 @@ const QColor Silver(192, 192, 192);
 const QColor BarFill(0, 64, 128);
 const QColor BarHover(0, 128, 192);
 const QColor BarDesignOutline(127, 127, 0);
-
-QString Q(const char* s) { return QString::fromUtf8(s); }
 
 QString GermanPhoneLine()
 {
@@ -65,35 +57,20 @@ const std::vector<TCaptionTriple>& TForm1::MainCaptions()
     return table;
 }
 
-TForm1::TForm1(QWidget* parent) : QWidget(parent)
+TForm1::TForm1(QWidget* parent)
+    : TForm(parent, {.clientSize = {620, 425},
+                     .color = Silver,
+                     .frame = TFormFrame::MainWindow,
+                     .fontPixels = 11})
 {
-    if (!Form1)
-        Form1 = this;
+    RegisterAs(Form1);
     CreateControls();
-    RunHandler([this] { FormCreate(); });
-}
-
-TForm1::~TForm1()
-{
-    if (Form1 == this)
-        Form1 = nullptr;
+    FinishCreation();
 }
 
 void TForm1::CreateControls()
 {
     setWindowTitle(Q(ProgramTitle));
-    setWindowIcon(QIcon(ProgramIcon()));
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(620, 425);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Silver);
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
-    setAutoFillBackground(true);
-    QFont windowFont(Q("MS Sans Serif"));
-    windowFont.setPixelSize(11);
-    setFont(windowFont);
 
     auto bar = [this](int top) {
         auto* s = new TShape(this);
@@ -165,9 +142,6 @@ void TForm1::CreateControls()
     Image4 = flag(EnglishPanel, 34, FlagUK());
     Label5 = panelText(EnglishPanel, 61, "Switch to English");
 
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
     connect(TitleImage->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::TitleImageMouseMove);
     connect(Box1->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Box1MouseMove);
     connect(Box2->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Box2MouseMove);
@@ -224,21 +198,12 @@ void TForm1::LoadTitlePicture(const char* s16, const char* s256, const char* sHi
     TitleImage->LoadFromFile(PictureForColorDepth(s16, s256, sHi, sHix));
 }
 
-void TForm1::showEvent(QShowEvent* event)
-{
-    QWidget::showEvent(event);
-    if (event->spontaneous())
-        return;
-    // The texts are set before the window first paints; the welcome waits
-    // until the window is on the screen, so that it appears over it.
-    RunHandler([this] { ChooseLanguage(); });
-    QTimer::singleShot(0, this, [this] { RunHandler([this] { Welcome(); }); });
-}
-
 void TForm1::FormShow()
 {
+    // The texts are set before the window first paints; the welcome waits
+    // until the window is on the screen, so that it appears over it.
     ChooseLanguage();
-    Welcome();
+    WhenShown([this] { Welcome(); });
 }
 
 void TForm1::ChooseLanguage()
@@ -257,18 +222,6 @@ void TForm1::Welcome()
 }
 
 // --- closing ----------------------------------------------------------------
-
-void TForm1::closeEvent(QCloseEvent* event)
-{
-    bool canClose = true;
-    RunHandler([&] { FormCloseQuery(canClose); });
-    if (!canClose) {
-        event->ignore();
-        return;
-    }
-    RunHandler([this] { FormClose(); });
-    event->accept();
-}
 
 void TForm1::FormCloseQuery(bool& canClose)
 {

@@ -4,7 +4,6 @@
 #include "app/Language.h"
 #include "ui/Form.h"
 
-#include <QWidget>
 #include <functional>
 #include <vector>
 
@@ -13,11 +12,10 @@ class TShape;
 class TLabel;
 class TPanel;
 
-class TForm1 : public QWidget {
+class TForm1 : public TForm {
     Q_OBJECT
 public:
     explicit TForm1(QWidget* parent = nullptr);
-    ~TForm1() override;
 
     // Start-up refused (no QMSYS under the media root): the program ends with 0.
     bool StartupRefused() const { return startupRefused_; }
@@ -55,10 +53,10 @@ public:
     static std::vector<TTextWindow*> TextWindows;
 
 public slots:
-    void FormCreate();
-    void FormShow();
-    void FormCloseQuery(bool& canClose);
-    void FormClose();
+    void FormCreate() override;
+    void FormShow() override;
+    void FormCloseQuery(bool& canClose) override;
+    void FormClose() override;
 
     void Highlight(TShape* shape);
     void Unhighlight(TShape* except);
@@ -91,10 +89,6 @@ public slots:
     void GermanPanelClick();
     void Image1Click();
     void Label4Click();
-
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void OpenCatalog();

@@ -5,19 +5,15 @@
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 #include "ui/Dialogs.h"
-#include "ui/Pictures.h"
+#include "ui/WaitCursor.h"
 #include "ui/zkImgMan.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScreen>
-#include <QShowEvent>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -30,83 +26,15 @@ const QColor DarkBlue(0, 0, 160);
 const QColor Maroon(128, 0, 0);
 const QColor Green(0, 128, 64);
 
-QString Q(const char* s) { return QString::fromUtf8(s); }
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
 constexpr int RawTextRole = Qt::UserRole;
-
-// Hands the drawing of every item to the list's handler, then adds the focus
-// rectangle around the focused item.
-class OwnerDrawDelegate : public QStyledItemDelegate {
-public:
-    explicit OwnerDrawDelegate(TFontListBox* list) : QStyledItemDelegate(list), list_(list) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override
-    {
-        TOwnerDrawState state;
-        state.selected = option.state & QStyle::State_Selected;
-        state.focused = option.state & QStyle::State_HasFocus;
-        painter->save();
-        if (list_->DrawItem())
-            list_->DrawItem()(*painter, index.row(), option.rect, state);
-        painter->restore();
-        if (state.focused) {
-            // the dotted rectangle of a focused list item, in the text colour
-            painter->save();
-            QPen pen(option.palette.color(state.selected ? QPalette::HighlightedText
-                                                         : QPalette::Text));
-            pen.setStyle(Qt::DotLine);
-            painter->setPen(pen);
-            painter->setBrush(Qt::NoBrush);
-            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
-            painter->restore();
-        }
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
-    {
-        return {option.rect.width(), list_->ItemHeight()};
-    }
-
-private:
-    TFontListBox* list_;
-};
-
-// The wait cursor for the lifetime of a scope, also when it is left by an exception.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { Restore(); }
-    void Restore()
-    {
-        if (active_) {
-            QApplication::restoreOverrideCursor();
-            active_ = false;
-        }
-    }
-private:
-    bool active_ = true;
-};
 
 } // namespace
 
 // --- TFontListBox ---------------------------------------------------------------
 
-TFontListBox::TFontListBox(QWidget* parent) : QListWidget(parent)
+TFontListBox::TFontListBox(QWidget* parent) : TListBox(parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
-    setUniformItemSizes(true);
-    setSortingEnabled(false);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setItemDelegate(new OwnerDrawDelegate(this));
-}
-
-void TFontListBox::SetItemHeight(int height)
-{
-    itemHeight_ = height;
-    doItemsLayout();
 }
 
 std::string TFontListBox::RawItemText(int index) const
@@ -124,67 +52,17 @@ void TFontListBox::AddItem(const std::string& rawText)
     addItem(it);
 }
 
-int TFontListBox::SearchRow(QChar key) const
-{
-    const int n = count();
-    if (n == 0)
-        return -1;
-    const QChar wanted = key.toCaseFolded();
-    const int start = currentRow();
-    for (int step = 1; step <= n; ++step) {
-        const int row = ((start < 0 ? -1 : start) + step) % n;
-        const QString text = item(row)->text();
-        if (!text.isEmpty() && text.front().toCaseFolded() == wanted)
-            return row;
-    }
-    return -1;
-}
-
-void TFontListBox::keyPressEvent(QKeyEvent* event)
-{
-    const QString text = event->text();
-    const bool character = text.size() == 1 && text.front().isPrint() &&
-                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    if (!character) {
-        QListWidget::keyPressEvent(event);
-        return;
-    }
-    const int row = SearchRow(text.front());
-    if (row >= 0)
-        setCurrentRow(row, QItemSelectionModel::ClearAndSelect);
-    event->accept();
-    emit KeyPress(text.front());
-}
-
 // --- the window -----------------------------------------------------------------
 
-TFontInstForm::TFontInstForm(QWidget* parent) : QDialog(parent)
+TFontInstForm::TFontInstForm(QWidget* parent) : TForm(parent, {.clientSize = {630, 475}})
 {
-    if (!FontInstForm)
-        FontInstForm = this;
+    RegisterAs(FontInstForm);
     CreateControls();
-    RunHandler([this] { FormCreate(); });
-}
-
-TFontInstForm::~TFontInstForm()
-{
-    if (FontInstForm == this)
-        FontInstForm = nullptr;
+    FinishCreation();
 }
 
 void TFontInstForm::CreateControls()
 {
-    setWindowIcon(QIcon(ProgramIcon()));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
-                   Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(630, 475);
-    QFont windowFont(Q("MS Sans Serif"));
-    windowFont.setPointSize(8);
-    setFont(windowFont);
-    QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    setPalette(pal);
-
     TabbedNotebook1 = new QTabWidget(this);
     TabbedNotebook1->setGeometry(4, 8, 624, 461);
     QFont tabFont(Q("MS Sans Serif"));
@@ -323,19 +201,6 @@ void TFontInstForm::FormCreate()
 void TFontInstForm::FormShow()
 {
     Shape1->SetBrushColor(UseBonusSet ? Maroon : DarkBlue);
-}
-
-void TFontInstForm::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (QScreen* screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
-    RunHandler([this] { FormShow(); });
-    // The window is modal: it becomes the active window once per showing, now.
-    // (Its own message boxes hand the activation back; that is no new activation.)
-    RunHandler([this] { FormActivate(); });
 }
 
 void TFontInstForm::FormActivate()
@@ -537,7 +402,7 @@ void TFontInstForm::keyPressEvent(QKeyEvent* event)
     default:
         break;
     }
-    QDialog::keyPressEvent(event);
+    TForm::keyPressEvent(event);
 }
 
 void TFontInstForm::CancelButtonClick() { close(); }
@@ -574,7 +439,7 @@ void TFontInstForm::installFont(const std::string& fileName, const std::string& 
 void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table,
                                     const std::string& folder)
 {
-    WaitCursor wait;
+    TWaitCursor wait;
     bool installed = false;
     std::vector<std::string> files;
     for (int row = 0; row < list->count(); ++row) {

@@ -4,13 +4,8 @@
 // a coloured backdrop, an install button and a close button.
 #include "fonts/FontList.h"
 #include "ui/Form.h"
+#include "ui/ListBox.h"
 
-#include <QDialog>
-#include <QListWidget>
-#include <QStyledItemDelegate>
-
-#include <functional>
-#include <memory>
 #include <set>
 #include <string>
 
@@ -25,45 +20,21 @@ class TShape;
 // is created and on every activation while the bonus set is used.
 extern bool ListsBuilt;
 
-// State of a list item when it is drawn.
-struct TOwnerDrawState {
-    bool selected = false;
-    bool focused = false;
-};
-
 // List box of font items: extended selection, fixed item height, items drawn
-// by the window. A character key moves to the next item whose text begins with
-// that character (case does not matter), wrapping round at the end.
-class TFontListBox : public QListWidget {
+// by the window, character key search (TListBox). Items keep the text the
+// list file gives them (Windows ANSI bytes), e.g. "A12", and show it decoded.
+class TFontListBox : public TListBox {
     Q_OBJECT
 public:
-    using DrawItemHandler =
-        std::function<void(QPainter&, int index, const QRect&, TOwnerDrawState)>;
     explicit TFontListBox(QWidget* parent = nullptr);
-    void SetItemHeight(int height);
-    int ItemHeight() const { return itemHeight_; }
-    void SetDrawItem(DrawItemHandler handler) { drawItem_ = std::move(handler); }
-    // The item text as the list file gives it (Windows ANSI bytes), e.g. "A12".
     std::string RawItemText(int index) const;
     void AddItem(const std::string& rawText);
-    // The row the search for Key finds from the current item on; -1 for none.
-    int SearchRow(QChar key) const;
-    const DrawItemHandler& DrawItem() const { return drawItem_; }
-signals:
-    void KeyPress(QChar key);
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyboardSearch(const QString&) override {} // replaced by SearchRow
-private:
-    int itemHeight_ = 13;
-    DrawItemHandler drawItem_;
 };
 
-class TFontInstForm : public QDialog, public TTextWindow {
+class TFontInstForm : public TForm, public TTextWindow {
     Q_OBJECT
 public:
     explicit TFontInstForm(QWidget* parent = nullptr);
-    ~TFontInstForm() override;
 
     QTabWidget* TabbedNotebook1;
     // page 1: main group
@@ -106,9 +77,9 @@ public:
     void installFont(const std::string& fileName, const std::string& folder);
 
 public slots:
-    void FormCreate();
-    void FormShow();
-    void FormActivate();
+    void FormCreate() override;
+    void FormShow() override;
+    void FormActivate() override;
 
     void MainListBoxClick();
     void MainListBoxKeyPress(QChar key);
@@ -135,7 +106,6 @@ public slots:
     void PrintworksInstallButtonClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -10,6 +10,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <string>
+
+// Texts of the logic (UTF-8) as Qt strings.
+inline QString Q(const char* text) { return QString::fromUtf8(text); }
+inline QString Q(const std::string& text) { return QString::fromStdString(text); }
+
 // The text a label shows for a stored caption.
 QString CaptionDisplayText(const QString& caption);
 

@@ -1,5 +1,37 @@
 #pragma once
-// What every window of the program has in common.
+// The base of every window. A window derives from TForm, hands its design to
+// the constructor, adds its controls and overrides the handlers it needs:
+//
+//     class TPdfForm : public TForm, public TTextWindow {
+//     public:
+//         explicit TPdfForm(QWidget* parent = nullptr)
+//             : TForm(parent, {.clientSize = {615, 449}, .color = Qt::white})
+//         {
+//             RegisterAs(PdfForm);
+//             ... create the controls, connect them (through RunHandler) ...
+//             FinishCreation(); // runs FormCreate
+//         }
+//         void FormCreate() override;          // AdaptWindowFonts(this) and the like
+//         void FormShow() override;
+//         void FormKeyPress(QChar key) override;
+//         void SetEnglish() override;          // every text of the window
+//         void SetGerman() override;
+//     };
+//
+// The base gives the window the program's icon, its frame, a fixed client
+// size, the background colour, the design font (black) and the centring on
+// the screen, and runs the handlers through the central error report: an
+// exception in a handler is shown in the error box and the program goes on.
+// Modal showing goes through the test hook of Dialogs.h (ShowModal).
+#include <QColor>
+#include <QDialog>
+#include <QSize>
+
+#include <functional>
+
+class QCloseEvent;
+class QKeyEvent;
+class QShowEvent;
 
 // A window whose texts follow the interface language: the main window calls
 // one of the two on every language switch (and once when it is first shown).
@@ -8,4 +40,83 @@ public:
     virtual ~TTextWindow() = default;
     virtual void SetEnglish() = 0;
     virtual void SetGerman() = 0;
+};
+
+// The frame of a window.
+enum class TFormFrame {
+    MainWindow, // a window of its own: title bar with the close box only
+    Dialog,     // a dialog box: fixed border, system menu and close box
+};
+
+// How a window is designed.
+struct TFormDesign {
+    QSize clientSize;                       // the client area; the user cannot resize it
+    QColor color;                           // background; invalid: the system's dialog colour
+    TFormFrame frame = TFormFrame::Dialog;
+    // The window font "MS Sans Serif" (Tahoma where installed, see
+    // DialogFonts.h): FontPixels high when not 0, else FontPoints.
+    int fontPoints = 8;
+    int fontPixels = 0;
+    bool centred = true;                    // centred on the screen whenever it is shown
+};
+
+class TForm : public QDialog {
+    Q_OBJECT
+public:
+    TForm(QWidget* parent, const TFormDesign& design);
+    ~TForm() override;
+
+    // Shows the window modally and returns its result when it closes.
+    int ShowModal();
+
+    // The handlers; the defaults do nothing (FormCloseQuery allows the close).
+    // FormCreate: once, at the end of the constructor (FinishCreation).
+    virtual void FormCreate() {}
+    // FormShow: on every showing, before the window appears and is centred.
+    virtual void FormShow() {}
+    // FormActivate: after FormShow, once per showing (the windows are shown
+    // modally and become the active window once per showing).
+    virtual void FormActivate() {}
+    // FormKeyPress: a character key that no control took (Escape is 27,
+    // Enter 13, Backspace 8, Tab 9). Escape does not close a window by itself.
+    virtual void FormKeyPress(QChar key) { (void)key; }
+    // FormCloseQuery, then FormClose when the close was allowed.
+    virtual void FormCloseQuery(bool& canClose) { canClose = true; }
+    virtual void FormClose() {}
+
+protected:
+    // Sets the program-wide variable that names this window (Form1,
+    // FontInstForm, ...) to this window while it lives, unless it already
+    // names another one.
+    template <class T>
+    void RegisterAs(T*& global)
+    {
+        if (global)
+            return;
+        global = static_cast<T*>(this);
+        unregister_ = [&global, this] {
+            if (global == this)
+                global = nullptr;
+        };
+    }
+    // Call at the end of the derived constructor: runs FormCreate.
+    void FinishCreation();
+    // Runs Handler once the window is on the screen: at once outside the show
+    // handlers, after the showing when called from FormShow or FormActivate.
+    void WhenShown(std::function<void()> handler);
+    // Sets the client size and keeps it fixed.
+    void SetClientSize(const QSize& size);
+    // Sets the height of the whole window, frame included (the frame's
+    // height is known once the window has been on the screen).
+    void SetOuterHeight(int height);
+    void CentreOnScreen();
+
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TFormDesign design_;
+    bool showing_ = false;
+    std::function<void()> unregister_;
 };

@@ -1,0 +1,135 @@
+#include "ui/Form.h"
+
+#include "ui/Dialogs.h"
+#include "ui/Pictures.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QScreen>
+#include <QShowEvent>
+#include <QTimer>
+
+namespace {
+
+Qt::WindowFlags FrameFlags(TFormFrame frame)
+{
+    const Qt::WindowFlags fixed = Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                  Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    switch (frame) {
+    case TFormFrame::MainWindow: return Qt::Window | fixed;
+    case TFormFrame::Dialog: break;
+    }
+    return Qt::Dialog | fixed | Qt::WindowSystemMenuHint;
+}
+
+// The character a key stands for, as the windows' key handlers take it; none
+// for keys that are no character (arrows, function keys, ...).
+QChar KeyCharacter(const QKeyEvent& event)
+{
+    switch (event.key()) {
+    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return QChar(13);
+    case Qt::Key_Backspace: return QChar(8);
+    case Qt::Key_Tab: return QChar(9);
+    default: break;
+    }
+    const QString text = event.text();
+    return text.size() == 1 && text.front().isPrint() ? text.front() : QChar();
+}
+
+} // namespace
+
+TForm::TForm(QWidget* parent, const TFormDesign& design) : QDialog(parent), design_(design)
+{
+    setWindowIcon(QIcon(ProgramIcon()));
+    setWindowFlags(FrameFlags(design.frame));
+    setFixedSize(design.clientSize);
+    QPalette pal = palette();
+    if (design.color.isValid()) {
+        pal.setColor(QPalette::Window, design.color);
+        setAutoFillBackground(true);
+    }
+    pal.setColor(QPalette::WindowText, Qt::black);
+    setPalette(pal);
+    QFont windowFont(QStringLiteral("MS Sans Serif"));
+    if (design.fontPixels > 0)
+        windowFont.setPixelSize(design.fontPixels);
+    else
+        windowFont.setPointSize(design.fontPoints);
+    setFont(windowFont);
+}
+
+TForm::~TForm()
+{
+    if (unregister_)
+        unregister_();
+}
+
+int TForm::ShowModal() { return ::ShowModal(this); }
+
+void TForm::FinishCreation()
+{
+    RunHandler([this] { FormCreate(); });
+}
+
+void TForm::WhenShown(std::function<void()> handler)
+{
+    if (!showing_) {
+        handler();
+        return;
+    }
+    QTimer::singleShot(0, this, [handler = std::move(handler)] { RunHandler(handler); });
+}
+
+void TForm::SetClientSize(const QSize& size) { setFixedSize(size); }
+
+void TForm::SetOuterHeight(int height)
+{
+    const int frame = frameGeometry().height() - geometry().height();
+    SetClientSize({width(), height - frame});
+}
+
+void TForm::CentreOnScreen()
+{
+    if (QScreen* s = screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+void TForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    showing_ = true;
+    RunHandler([this] { FormShow(); });
+    if (design_.centred)
+        CentreOnScreen();
+    RunHandler([this] { FormActivate(); });
+    showing_ = false;
+}
+
+void TForm::keyPressEvent(QKeyEvent* event)
+{
+    if (const QChar key = KeyCharacter(*event); !key.isNull())
+        RunHandler([this, key] { FormKeyPress(key); });
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept(); // a dialog box would close; these windows decide themselves
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TForm::closeEvent(QCloseEvent* event)
+{
+    bool canClose = true;
+    RunHandler([&] { FormCloseQuery(canClose); });
+    if (!canClose) {
+        event->ignore();
+        return;
+    }
+    RunHandler([this] { FormClose(); });
+    QDialog::closeEvent(event);
+}
