@@ -126,7 +126,7 @@ int main(int argc, char** argv)
         for (const std::string* f : {&e->RegularFile, &e->ItalicFile, &e->BoldFile,
                                      &e->BoldItalicFile})
             if (!f->empty()) {
-                sources.push_back(MediaRoot + "TTFONTS/" + *f + ".TTF");
+                sources.push_back(MediaRoot + FontFile(FontGroup::Main, false, *f));
                 bytes += fs::file_size(sources.back());
             }
     }

@@ -1,6 +1,7 @@
 #include "app/Setmain.h"
 
 #include "app/Startup.h"
+#include "core/CdLayout.h"
 #include "core/Globals.h"
 #include "core/Vendor.h"
 #include "files/MediaPath.h"
@@ -188,14 +189,13 @@ void TForm1::FormCreate()
         return;
     }
 
-    LoadImageLibrary(MediaRoot + "QMSYS" + PathDelim + "IMG");
-    LoadTitlePicture("ttl_16", "ttl_256", "ttl_hi", "ttl_hix");
+    LoadImageLibrary(MediaRoot + ImageLibraryFolder());
+    LoadTitlePicture(false);
 }
 
-void TForm1::LoadTitlePicture(const char* s16, const char* s256, const char* sHi,
-                              const char* sHix)
+void TForm1::LoadTitlePicture(bool english)
 {
-    TitleImage->LoadFromFile(PictureForColorDepth(s16, s256, sHi, sHix));
+    TitleImage->LoadFromFile(PictureForColorDepth(TitlePictures(english)));
 }
 
 void TForm1::FormShow()
@@ -284,7 +284,7 @@ void TForm1::Box10MouseUp(Qt::MouseButton) { Menu10LabelClick(); }
 void TForm1::OpenCatalog()
 {
     // The result is not examined: without a browser nothing happens.
-    const std::string page = MediaPath(MediaRoot + "HTML" + PathDelim + "index.htm");
+    const std::string page = MediaPath(MediaRoot + CatalogFile());
     const auto cut = page.rfind(PathDelim);
     const std::string folder = page.substr(0, cut);
     const std::string file = page.substr(cut + 1);
@@ -305,10 +305,7 @@ void TForm1::SwitchLanguage(int language)
     // A title picture that cannot be loaded is reported; the other windows
     // still change their language.
     try {
-        if (language == 0)
-            LoadTitlePicture("ttl_16", "ttl_256", "ttl_hi", "ttl_hix");
-        else
-            LoadTitlePicture("ttle_16", "ttle_256", "ttle_hi", "ttle_hix");
+        LoadTitlePicture(language != 0);
     } catch (...) {
         TitleImage->SetPicture(QPixmap());
         ShowCurrentException();

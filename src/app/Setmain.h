@@ -95,7 +95,7 @@ private:
     void SwitchLanguage(int language);
     void ChooseLanguage();
     void Welcome();
-    void LoadTitlePicture(const char* s16, const char* s256, const char* sHi, const char* sHix);
+    void LoadTitlePicture(bool english);
     void CreateControls();
     bool startupRefused_ = false;
 };

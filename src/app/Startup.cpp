@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "core/CdLayout.h"
 #include "core/Globals.h"
 #include "files/MediaPath.h"
 
@@ -10,7 +11,7 @@ bool IsSwitchParameter(const std::string& param)
 
 bool HasSystemFolder(const std::string& root)
 {
-    return MediaDirectoryExists(root + "QMSYS");
+    return MediaDirectoryExists(root + SystemFolder);
 }
 
 std::string ComputeMediaRoot(const std::string& programPath,

@@ -327,8 +327,8 @@ void TFontInstForm::PrintworksListboxDrawItem(QPainter& canvas, int index, const
 
 // --- sample pictures --------------------------------------------------------------
 
-void TFontInstForm::PaintSample(TFontListBox* list, const TFontTable& table,
-                                const char* pictureFolder, QPainter& canvas)
+void TFontInstForm::PaintSample(TFontListBox* list, const TFontTable& table, FontGroup group,
+                                QPainter& canvas)
 {
     if (list->count() == 0)
         return;
@@ -342,25 +342,25 @@ void TFontInstForm::PaintSample(TFontListBox* list, const TFontTable& table,
     const TFontEntry* entry = table.Entry(ItemEntryNumber(list->RawItemText(list->currentRow())));
     if (!entry || !IsSafeFontFileName(entry->RegularFile))
         return;
-    PaintMyPants(canvas, MediaRoot + "QMSYS" + PathDelim + pictureFolder + PathDelim +
-                             Cp1252ToUtf8(entry->RegularFile) + ".gif");
+    PaintMyPants(canvas, MediaRoot + SamplePictureFile(group, UseBonusSet,
+                                                       Cp1252ToUtf8(entry->RegularFile)));
 }
 
 void TFontInstForm::MainPaintBoxPaint(QPainter& canvas)
 {
-    PaintSample(MainListBox, MainFonts, UseBonusSet ? "SCD" : "MCD", canvas);
+    PaintSample(MainListBox, MainFonts, FontGroup::Main, canvas);
 }
 
 void TFontInstForm::SerialsPaintBoxPaint(QPainter& canvas)
 {
     if (!UseBonusSet)
-        PaintSample(SerialsListBox, SerialsFonts, "SCD", canvas);
+        PaintSample(SerialsListBox, SerialsFonts, FontGroup::Serials, canvas);
 }
 
 void TFontInstForm::PrintworksPaintBoxPaint(QPainter& canvas)
 {
     if (!UseBonusSet)
-        PaintSample(PrintworksListbox, PrintworksFonts, "UCD", canvas);
+        PaintSample(PrintworksListbox, PrintworksFonts, FontGroup::Printworks, canvas);
 }
 
 void TFontInstForm::PaintMyPants(QPainter& dc, const std::string& picturePath)
@@ -412,17 +412,17 @@ void TFontInstForm::Button1Click() { close(); }
 
 void TFontInstForm::InstallMainButtonClick()
 {
-    InstallSelected(MainListBox, MainFonts, MainFontFolder(UseBonusSet));
+    InstallSelected(MainListBox, MainFonts, FontGroup::Main);
 }
 
 void TFontInstForm::InstallSerialsButtonClick()
 {
-    InstallSelected(SerialsListBox, SerialsFonts, SerialsFontFolder);
+    InstallSelected(SerialsListBox, SerialsFonts, FontGroup::Serials);
 }
 
 void TFontInstForm::PrintworksInstallButtonClick()
 {
-    InstallSelected(PrintworksListbox, PrintworksFonts, PrintworksFontFolder);
+    InstallSelected(PrintworksListbox, PrintworksFonts, FontGroup::Printworks);
 }
 
 void TFontInstForm::installFont(const std::string& fileName, const std::string& folder)
@@ -436,9 +436,9 @@ void TFontInstForm::installFont(const std::string& fileName, const std::string& 
     run.Finish();
 }
 
-void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table,
-                                    const std::string& folder)
+void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table, FontGroup group)
 {
+    const std::string folder = FontFolder(group, UseBonusSet);
     TWaitCursor wait;
     bool installed = false;
     std::vector<std::string> files;

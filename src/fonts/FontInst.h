@@ -112,9 +112,9 @@ private:
     void CreateControls();
     void DrawListItem(TFontListBox* list, const TFontTable& table, QPainter& canvas, int index,
                       const QRect& rect, TOwnerDrawState state);
-    void PaintSample(TFontListBox* list, const TFontTable& table, const char* pictureFolder,
+    void PaintSample(TFontListBox* list, const TFontTable& table, FontGroup group,
                      QPainter& canvas);
-    void InstallSelected(TFontListBox* list, const TFontTable& table, const std::string& folder);
+    void InstallSelected(TFontListBox* list, const TFontTable& table, FontGroup group);
     void TellTruncated(const std::string& path, const TFontListReadResult& result);
     std::set<std::string> truncationTold_;
     TFontInstallRun* run_ = nullptr;

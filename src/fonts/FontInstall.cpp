@@ -1,5 +1,6 @@
 #include "fonts/FontInstall.h"
 
+#include "core/CdLayout.h"
 #include "core/Globals.h"
 #include "files/MediaPath.h"
 #include "files/zkFileSys.h"
@@ -10,9 +11,6 @@
 
 #include <cstring>
 #include <system_error>
-
-const char* const SerialsFontFolder = "STFONTS";
-const char* const PrintworksFontFolder = "UTFONTS";
 
 namespace {
 
@@ -145,11 +143,6 @@ bool IsSafeFontFileName(std::string_view name)
     return true;
 }
 
-std::string MainFontFolder(bool bonusSet)
-{
-    return bonusSet ? std::string("QMSYS") + PathDelim + "BON" : std::string("TTFONTS");
-}
-
 std::string InstalledConfirmation(int language)
 {
     return language == 1 ? "The selected fonts have been installed"
@@ -206,7 +199,7 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
     const std::string name = Shown(fileName);
     const std::string dest = fonts + PathDelim + name + ".ttf";
     const std::string source =
-        MediaPath(MediaRoot + folder + PathDelim + name + (UseBonusSet ? ".TXX" : ".TTF"));
+        MediaPath(MediaRoot + folder + PathDelim + name + FontExtension(UseBonusSet));
 
     // A readable font already there stays; anything else is replaced.
     std::string fullName;

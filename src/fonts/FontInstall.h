@@ -51,11 +51,6 @@ private:
 // none of the characters Windows forbids in file names (< > : " / \ | ? *).
 bool IsSafeFontFileName(std::string_view name);
 
-// The source folders of the groups, relative to MediaRoot.
-std::string MainFontFolder(bool bonusSet); // TTFONTS, or QMSYS/BON for the bonus set
-extern const char* const SerialsFontFolder;    // STFONTS
-extern const char* const PrintworksFontFolder; // UTFONTS
-
 // The confirmation after a run in which every selected font was installed.
 std::string InstalledConfirmation(int language);
 
@@ -73,8 +68,8 @@ public:
     TFontInstallRun& operator=(const TFontInstallRun&) = delete;
 
     // Installs one style's file: FileName is its base name, Folder the source
-    // folder below MediaRoot. The source extension is ".TXX" while the bonus set
-    // is used, else ".TTF"; the installed file is FileName + ".ttf". An empty
+    // folder below MediaRoot (FontFolder of core/CdLayout.h). The source extension
+    // is FontExtension(UseBonusSet); the installed file is FileName + ".ttf". An empty
     // name does nothing. A destination that already holds a readable font is
     // kept; anything else there is replaced by a good copy.
     void Install(const std::string& fileName, const std::string& folder);

@@ -158,13 +158,7 @@ std::size_t GroupCapacity(FontGroup group)
 
 std::string FontListPath(FontGroup group, bool bonusSet)
 {
-    const char* folder = "MCD";
-    switch (group) {
-    case FontGroup::Main: folder = bonusSet ? "BON" : "MCD"; break;
-    case FontGroup::Serials: folder = "SCD"; break;
-    case FontGroup::Printworks: folder = "UCD"; break;
-    }
-    return MediaRoot + "QMSYS" + PathDelim + folder + PathDelim + "FONTS.LST";
+    return MediaRoot + FontListFile(group, bonusSet);
 }
 
 std::string NextField(std::string& line)

@@ -23,6 +23,8 @@
 //
 // All strings in a TFontEntry hold the raw bytes of the file; decode them with
 // Cp1252ToUtf8 for display.
+#include "core/CdLayout.h"
+
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -65,12 +67,9 @@ struct TFontTable {
     const TFontEntry* Entry(long long number) const;
 };
 
-enum class FontGroup { Main, Serials, Printworks };
-
 // Capacity of a group's table.
 std::size_t GroupCapacity(FontGroup group);
-// Path of a group's list file below MediaRoot: QMSYS/MCD, /BON (main group of the
-// bonus set), /SCD or /UCD, then FONTS.LST.
+// Path of a group's list file: MediaRoot + FontListFile (core/CdLayout.h).
 std::string FontListPath(FontGroup group, bool bonusSet);
 
 // Cuts the next field off the front of Line: the text before the first ";"

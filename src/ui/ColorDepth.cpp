@@ -44,10 +44,15 @@ std::string PictureForColorDepth(const std::string& name16, const std::string& n
     const auto stems = PictureCandidates(DisplayColorCount(), name16, name256, nameHi, nameHix);
     std::string path;
     for (const auto& stem : stems) {
-        path = MediaRoot + "QMSYS" + PathDelim + "BMP" + PathDelim + stem + ".BMP";
+        path = MediaRoot + ColorPictureFile(stem);
         std::string resolved = MediaPath(path);
         if (zkfile_sys::FileExists(resolved))
             return resolved;
     }
     return path;
+}
+
+std::string PictureForColorDepth(const TPictureSet& picture)
+{
+    return PictureForColorDepth(picture.name16, picture.name256, picture.nameHi, picture.nameHix);
 }

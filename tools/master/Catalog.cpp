@@ -23,13 +23,6 @@ std::string Escape(const std::string& s)
     return out;
 }
 
-std::string Pdf(int page)
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "tyvo%02d.pdf", page);
-    return name;
-}
-
 const char* Anchor(Group g)
 {
     switch (g) {
@@ -85,15 +78,15 @@ void WriteCatalog(const Plan& plan, const fs::path& root,
 
     for (Group g : groups) {
         h += "<section id=\"" + std::string(Anchor(g)) + "\">\n<h2>" + Escape(GroupTitle(g)) + "</h2>\n";
-        h += "<p>Schriftdateien im Ordner " + FontFolder(g) + ", Schriftproben im Ordner " + PictureFolder(g) +
+        h += "<p>Schriftdateien im Ordner " + LinkPath(FontFolder(g)) + ", Schriftproben im Ordner " +
+             LinkPath(PictureFolder(g)) +
              ".</p>\n<div class=\"fonts\">\n";
         for (const CdFamily* e : plan.InGroup(g)) {
             if (!e->shipped)
                 continue;
-            const std::string folder = "../" + FontFolder(g) + "/";
+            const std::string folder = "../" + LinkPath(FontFolder(g)) + "/";
             h += "<article class=\"font\" id=\"f-" + e->stem + "\">\n<h3>" + Escape(e->display) + "</h3>\n";
-            h += "<img src=\"../" + PictureFolder(g) + "/" + e->files[Regular] +
-                 ".gif\" width=\"385\" height=\"408\" alt=\"Schriftprobe " + Escape(e->family->name) + "\">\n";
+            h += "<img src=\"../" + LinkPath(SamplePicture(g, e->files[Regular])) + "\" width=\"385\" height=\"408\" alt=\"Schriftprobe " + Escape(e->family->name) + "\">\n";
             h += "<dl>\n<dt>Schnitte</dt><dd>";
             std::string styles, files;
             for (int s = 0; s < SlotCount; ++s) {
@@ -116,17 +109,18 @@ void WriteCatalog(const Plan& plan, const fs::path& root,
     }
 
     h += "<section id=\"muster\">\n<h2>Schriftmuster</h2>\n<ol>\n";
-    for (int page = 1; page <= 19; ++page) {
+    for (int page = 1; page <= SamplePageCount; ++page) {
         std::string names;
         for (const CdFamily* e : PageFamilies(plan, page))
             names += (names.empty() ? "" : ", ") + Escape(e->family->name);
-        h += "<li><a href=\"../" + Pdf(page) + "\">" + Pdf(page) + "</a> \u2013 " + names + "</li>\n";
+        h += "<li><a href=\"../" + SamplePageDocument(page) + "\">" + SamplePageDocument(page) + "</a> \u2013 " +
+             names + "</li>\n";
     }
     h += "</ol>\n</section>\n</main>\n"
          "<footer>Alle Schriften dieser CD sind freie Schriften; ihre Lizenzen liegen jeweils neben den "
          "Schriftdateien (LICENSES.TXT). All typefaces on this CD are free fonts; their licences are "
          "kept beside the font files.</footer>\n</body>\n</html>\n";
-    WriteFile(root / "HTML" / "index.htm", h);
+    WriteFile(root / CatalogFile(), h);
 }
 
 } // namespace master

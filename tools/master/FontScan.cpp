@@ -2,6 +2,7 @@
 // into the groups of the CD.
 #include "Master.h"
 
+#include "core/Globals.h"
 #include "files/zkTTF.h"
 #include "fonts/FontList.h"
 
@@ -60,33 +61,37 @@ int Family::StyleCount() const
                                           [](const auto& f) { return f.has_value(); }));
 }
 
-std::string FontFolder(Group group)
+namespace {
+
+// The font window's group and set of a group on the CD.
+FontGroup CdGroup(Group group)
 {
     switch (group) {
-    case Group::Main: return "TTFONTS";
-    case Group::Serials: return "STFONTS";
-    case Group::Printworks: return "UTFONTS";
-    case Group::Bonus: return "QMSYS/BON";
-    case Group::Unlisted: break;
+    case Group::Serials: return FontGroup::Serials;
+    case Group::Printworks: return FontGroup::Printworks;
+    default: return FontGroup::Main;
     }
-    return {};
 }
 
-std::string FontExtension(Group group)
-{
-    return group == Group::Bonus ? ".TXX" : ".TTF";
-}
+} // namespace
 
+std::string FontFolder(Group group) { return ::FontFolder(CdGroup(group), group == Group::Bonus); }
+std::string FontExtension(Group group) { return ::FontExtension(group == Group::Bonus); }
+std::string ListFile(Group group) { return FontListFile(CdGroup(group), group == Group::Bonus); }
 std::string PictureFolder(Group group)
 {
-    switch (group) {
-    case Group::Main: return "QMSYS/MCD";
-    case Group::Serials: return "QMSYS/SCD";
-    case Group::Printworks: return "QMSYS/UCD";
-    case Group::Bonus: return "QMSYS/SCD"; // the font window takes bonus pictures from there
-    case Group::Unlisted: break;
-    }
-    return {};
+    return SamplePictureFolder(CdGroup(group), group == Group::Bonus);
+}
+std::string SamplePicture(Group group, const std::string& regularFile)
+{
+    return SamplePictureFile(CdGroup(group), group == Group::Bonus, regularFile);
+}
+
+std::string LinkPath(const std::string& path)
+{
+    std::string link = path;
+    std::replace(link.begin(), link.end(), PathDelim, '/');
+    return link;
 }
 
 std::string GroupTitle(Group group)

@@ -5,6 +5,8 @@
 // accepts, gather them into families (regular, italic, bold, bold italic),
 // place the families into the groups of the CD, then write fonts, lists,
 // pictures, sample pages, catalog and licences into a fresh tree.
+#include "core/CdLayout.h"
+
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -96,12 +98,17 @@ std::vector<Family> CollectFamilies(const std::vector<std::string>& files, const
 // Places the families into the groups and names their files.
 Plan MakePlan(std::vector<Family> families);
 
-// Folder of a group's fonts relative to the root, the extension of its font
-// files, and the folder of its sample pictures.
-std::string FontFolder(Group group);    // "TTFONTS", "STFONTS", "UTFONTS", "QMSYS/BON"
-std::string FontExtension(Group group); // ".TTF", or ".TXX" for the bonus set
-std::string PictureFolder(Group group); // "QMSYS/MCD", "QMSYS/SCD", "QMSYS/UCD"
-std::string GroupTitle(Group group);    // German heading
+// A group's places on the CD (core/CdLayout.h), relative to the root: the
+// folder of its fonts, the extension of its font files, its list file and the
+// folder of its sample pictures. Not for Group::Unlisted.
+std::string FontFolder(Group group);
+std::string FontExtension(Group group);
+std::string ListFile(Group group);
+std::string PictureFolder(Group group);
+std::string SamplePicture(Group group, const std::string& regularFile);
+// A path of the CD as a link of the catalog (always "/" between names).
+std::string LinkPath(const std::string& path);
+std::string GroupTitle(Group group); // German heading
 
 // --- pictures (Quantize.cpp, ImageFiles.cpp, Render.cpp) ---
 
@@ -134,10 +141,11 @@ void WriteFile(const fs::path& path, const std::string& bytes);
 // Rendering needs a QGuiApplication.
 // titleSans: a font for the names of families that have no Latin letters.
 void RenderSamplePicture(const CdFamily& entry, const std::string& titleSans, const fs::path& gifPath);
-void RenderTitlePictures(const Plan& plan, bool english, const fs::path& bmpFolder);
+// The pictures by colour depth go to their places below the root.
+void RenderTitlePictures(const Plan& plan, bool english, const fs::path& root);
 // Families shown on sample page n (1..19).
 std::vector<const CdFamily*> PageFamilies(const Plan& plan, int page);
-void RenderPagePictures(const Plan& plan, int page, const fs::path& bmpFolder);
+void RenderPagePictures(const Plan& plan, int page, const fs::path& root);
 void RenderPagePdf(const Plan& plan, int page, const fs::path& pdfPath);
 
 // --- catalog and licences ---

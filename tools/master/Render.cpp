@@ -386,17 +386,23 @@ QImage TitleImage(const Plan& plan, bool english)
     return image;
 }
 
+// The four colour-depth variants of a picture: 4 and 8 bits with a palette,
+// 16 and 24 bits.
+void WriteVariants(const fs::path& root, const TPictureSet& set, const QImage& image)
+{
+    const std::vector<Rgb> pixels = Pixels(image);
+    const std::pair<const std::string*, int> files[] = {
+        {&set.name16, 4}, {&set.name256, 8}, {&set.nameHi, 16}, {&set.nameHix, 24}};
+    for (const auto& [stem, depth] : files)
+        WriteBmp(root / ColorPictureFile(*stem), pixels, image.width(), image.height(), depth);
+}
+
 } // namespace
 
-void RenderTitlePictures(const Plan& plan, bool english, const fs::path& bmpFolder)
+void RenderTitlePictures(const Plan& plan, bool english, const fs::path& root)
 {
     const QImage image = TitleImage(plan, english);
-    const std::vector<Rgb> pixels = Pixels(image);
-    const std::string stem = english ? "ttle" : "ttl";
-    WriteBmp(bmpFolder / (stem + "_16.BMP"), pixels, image.width(), image.height(), 4);
-    WriteBmp(bmpFolder / (stem + "_256.BMP"), pixels, image.width(), image.height(), 8);
-    WriteBmp(bmpFolder / (stem + "_hi.BMP"), pixels, image.width(), image.height(), 16);
-    WriteBmp(bmpFolder / (stem + "_hix.BMP"), pixels, image.width(), image.height(), 24);
+    WriteVariants(root, TitlePictures(english), image);
 }
 
 // --- sample pages -----------------------------------------------------------------
@@ -407,14 +413,14 @@ std::vector<const CdFamily*> PageFamilies(const Plan& plan, int page)
     std::vector<const CdFamily*> out;
     if (shipped.empty())
         return out;
-    const std::size_t perPage = std::max<std::size_t>(3, (shipped.size() + 18) / 19);
+    const std::size_t perPage = std::max<std::size_t>(3, (shipped.size() + SamplePageCount - 1) / SamplePageCount);
     const std::size_t count = std::min(perPage, shipped.size());
     for (std::size_t j = 0; j < count; ++j)
         out.push_back(shipped[((page - 1) * perPage + j) % shipped.size()]);
     return out;
 }
 
-void RenderPagePictures(const Plan& plan, int page, const fs::path& bmpFolder)
+void RenderPagePictures(const Plan& plan, int page, const fs::path& root)
 {
     QImage image(597, 146, QImage::Format_RGB32);
     image.fill(QColor(255, 255, 255));
@@ -442,18 +448,12 @@ void RenderPagePictures(const Plan& plan, int page, const fs::path& bmpFolder)
         DrawOnBaseline(p, font, Supported(font, text), 112, 8 + row * i + row * 0.75, QColor(24, 24, 28));
     }
     QRawFont file = Raw(plan.titleSans, 10);
-    char pdf[16];
-    std::snprintf(pdf, sizeof pdf, "tyvo%02d.pdf", page);
+    const QString pdf = Q(SamplePageDocument(page));
     Draw(p, file, pdf, 597 - 10 - TextWidth(file, pdf), 128, QColor(130, 130, 136));
     p.fillRect(QRectF(96, 145, 501, 1), QColor(210, 210, 214));
     p.end();
 
-    const std::vector<Rgb> pixels = Pixels(image);
-    const std::string stem = std::to_string(page);
-    WriteBmp(bmpFolder / (stem + "_16.BMP"), pixels, image.width(), image.height(), 4);
-    WriteBmp(bmpFolder / (stem + "_256.BMP"), pixels, image.width(), image.height(), 8);
-    WriteBmp(bmpFolder / (stem + "_HI.BMP"), pixels, image.width(), image.height(), 16);
-    WriteBmp(bmpFolder / (stem + "_HIX.BMP"), pixels, image.width(), image.height(), 24);
+    WriteVariants(root, SamplePagePictures(page), image);
 }
 
 namespace {
@@ -514,9 +514,8 @@ void RenderPagePdf(const Plan& plan, int page, const fs::path& pdfPath)
             Draw(p, sub, QString("Type samples, page %1").arg(page), left, 68, grey);
             p.fillRect(QRectF(left, 86, width, 1.5), QColor(200, 160, 64));
             QRawFont foot = Raw(plan.titleSans, 8);
-            char name[16];
-            std::snprintf(name, sizeof name, "tyvo%02d.pdf", page);
-            Draw(p, foot, QString("%1  \u00b7  %2").arg(name).arg(sheet), left, pageHeight - 36, grey);
+            Draw(p, foot, QString("%1  \u00b7  %2").arg(Q(SamplePageDocument(page))).arg(sheet), left,
+                 pageHeight - 36, grey);
         };
         header();
         // One block per family; a dry run (no painter) measures it first so

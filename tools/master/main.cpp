@@ -100,37 +100,38 @@ void CopyFonts(const Plan& plan, const fs::path& root)
 
 void Build(const Plan& plan, const fs::path& root)
 {
-    for (const char* folder : {"QMSYS/MCD", "QMSYS/SCD", "QMSYS/UCD", "QMSYS/BON", "QMSYS/BMP", "QMSYS/IMG",
-                               "TTFONTS", "STFONTS", "UTFONTS", "HTML"})
+    const Group groups[] = {Group::Main, Group::Serials, Group::Printworks, Group::Bonus};
+    for (Group g : groups) {
+        MakeFolder(root / fs::path(ListFile(g)).parent_path());
+        MakeFolder(root / PictureFolder(g));
+        MakeFolder(root / FontFolder(g));
+    }
+    for (const std::string& folder : {ColorPictureFolder(), ImageLibraryFolder(), std::string(CatalogFolder)})
         MakeFolder(root / folder);
 
     Progress("copying fonts");
     CopyFonts(plan, root);
 
     Progress("writing font lists");
-    WriteList(plan, Group::Main, root / "QMSYS/MCD/FONTS.LST");
-    WriteList(plan, Group::Serials, root / "QMSYS/SCD/FONTS.LST");
-    WriteList(plan, Group::Printworks, root / "QMSYS/UCD/FONTS.LST");
-    WriteList(plan, Group::Bonus, root / "QMSYS/BON/FONTS.LST");
+    for (Group g : groups)
+        WriteList(plan, g, root / ListFile(g));
 
     const std::vector<const CdFamily*> shipped = plan.Shipped();
     std::size_t done = 0;
     for (const CdFamily* e : shipped) {
-        RenderSamplePicture(*e, plan.titleSans, root / PictureFolder(e->group) / (e->files[Regular] + ".gif"));
+        RenderSamplePicture(*e, plan.titleSans, root / SamplePicture(e->group, e->files[Regular]));
         if (++done % 25 == 0 || done == shipped.size())
             Progress("sample pictures " + std::to_string(done) + "/" + std::to_string(shipped.size()));
     }
 
     Progress("title pictures");
-    RenderTitlePictures(plan, false, root / "QMSYS/BMP");
-    RenderTitlePictures(plan, true, root / "QMSYS/BMP");
+    RenderTitlePictures(plan, false, root);
+    RenderTitlePictures(plan, true, root);
 
     Progress("sample pages");
-    for (int page = 1; page <= 19; ++page) {
-        RenderPagePictures(plan, page, root / "QMSYS/BMP");
-        char name[16];
-        std::snprintf(name, sizeof name, "tyvo%02d.pdf", page);
-        RenderPagePdf(plan, page, root / name);
+    for (int page = 1; page <= SamplePageCount; ++page) {
+        RenderPagePictures(plan, page, root);
+        RenderPagePdf(plan, page, root / SamplePageDocument(page));
     }
 
     Progress("licences and catalog");
@@ -147,7 +148,10 @@ void CheckReplaceable(const fs::path& out)
         return;
     if (!fs::is_directory(out, ec))
         throw Failure("output " + out.string() + " exists and is no folder");
-    if (fs::is_empty(out, ec) || fs::is_directory(out / "QMSYS", ec) || fs::is_directory(out / "qmsys", ec))
+    std::string lower = SystemFolder;
+    for (char& c : lower)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (fs::is_empty(out, ec) || fs::is_directory(out / SystemFolder, ec) || fs::is_directory(out / lower, ec))
         return;
     throw Failure("output folder " + out.string() +
                   " is not empty and holds no CD tree (no QMSYS folder); it is not replaced");
