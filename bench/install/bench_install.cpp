@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "fonts/FontInst.h"
 #include "fonts/FontInstall.h"
+#include "fonts/FontInstTexts.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/Dialogs.h"
 #include "ui/TApplication.h"
@@ -146,7 +147,7 @@ int main(int argc, char** argv)
         form.InstallMainButton->click();
         const Timing s{std::chrono::duration<double>(Clock::now() - t0).count(),
                        CpuSeconds(RUSAGE_SELF) - cpu0};
-        if (messages != std::vector<std::string>{InstalledConfirmation(1)}) {
+        if (messages != std::vector<std::string>{FontWindowText(TFontWindowText::Installed)}) {
             std::fprintf(stderr, "installation failed: %s\n",
                          messages.empty() ? "no message" : messages.front().c_str());
             std::exit(1);

@@ -3,6 +3,7 @@
 #include "app/Startup.h"
 #include "core/CdLayout.h"
 #include "core/Globals.h"
+#include "core/Texts.h"
 #include "core/Vendor.h"
 #include "files/MediaPath.h"
 #include "platform/Platform.h"
@@ -35,13 +36,25 @@ QString EnglishPhoneLine()
     return Q("phone ") + Q(Vendor::PhoneIntl) + Q(", fax ") + Q(Vendor::FaxIntl);
 }
 
-const char* const WelcomeEnglish =
-    "Welcome to Glyphora Starter Edition. This package contains 50 sample fonts - just a small "
-    "subset of the 10,000 typefaces of our Glyphora XXL package.";
-const char* const WelcomeGerman =
-    "Willkommen zur Glyphora Starter Edition mit 50 hochwertigen Schriften. Die Glyphora "
-    "Starter Edition ist der \"kleine Bruder\" der Glyphora XXL, die sage und schreibe 10.000 "
-    "Schriften enthält - und das für nur EUR 59,95!";
+// The main window's messages; its captions are in MainCaptions.
+enum class T { NotFromCd, NotFromCdTitle, Welcome };
+
+const char* Text(T text)
+{
+    switch (text) {
+    // Before the language is known: German only.
+    case T::NotFromCd: return "Dieses Programm kann nur von einem CD-ROM aus gestartet werden";
+    case T::NotFromCdTitle: return "Software von Quillmark";
+    case T::Welcome:
+        return GermanOrEnglish(
+            "Willkommen zur Glyphora Starter Edition mit 50 hochwertigen Schriften. Die Glyphora "
+            "Starter Edition ist der \"kleine Bruder\" der Glyphora XXL, die sage und schreibe "
+            "10.000 Schriften enthält - und das für nur EUR 59,95!",
+            "Welcome to Glyphora Starter Edition. This package contains 50 sample fonts - just a "
+            "small subset of the 10,000 typefaces of our Glyphora XXL package.");
+    }
+    return "";
+}
 
 } // namespace
 
@@ -184,8 +197,7 @@ void TForm1::FormCreate()
 
     if (!HasSystemFolder(MediaRoot)) {
         startupRefused_ = true;
-        ShowMessageBox(nullptr, "Dieses Programm kann nur von einem CD-ROM aus gestartet werden",
-                       "Software von Quillmark", MB_OK);
+        ShowMessageBox(nullptr, Text(T::NotFromCd), Text(T::NotFromCdTitle), MB_OK);
         return;
     }
 
@@ -217,8 +229,7 @@ void TForm1::ChooseLanguage()
 
 void TForm1::Welcome()
 {
-    ProgramMessageBox(nullptr, Language == 1 ? WelcomeEnglish : WelcomeGerman,
-                      MB_ICONINFORMATION | MB_OK);
+    ProgramMessageBox(nullptr, Text(T::Welcome), MB_ICONINFORMATION | MB_OK);
 }
 
 // --- closing ----------------------------------------------------------------

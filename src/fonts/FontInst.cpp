@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "fonts/FontInstall.h"
+#include "fonts/FontInstTexts.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 #include "ui/Dialogs.h"
@@ -246,14 +247,7 @@ void TFontInstForm::TellTruncated(const std::string& path, const TFontListReadRe
         return;
     const std::string kept = std::to_string(result.read);
     const std::string all = std::to_string(result.read + result.dropped);
-    ProgramMessageBox(this,
-                      Language == 1
-                          ? "The font list " + path + " names " + all +
-                                " fonts, more than this window can offer. Only the first " +
-                                kept + " are listed."
-                          : "Die Schriftliste " + path + " nennt " + all +
-                                " Schriften, mehr als dieses Fenster anbieten kann. Nur die "
-                                "ersten " + kept + " werden angezeigt.",
+    ProgramMessageBox(this, FontWindowText(TFontWindowText::ListTooLong, {path, all, kept}),
                       MB_ICONWARNING | MB_OK);
 }
 
@@ -438,6 +432,15 @@ void TFontInstForm::installFont(const std::string& fileName, const std::string& 
 
 void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table, FontGroup group)
 {
+    try {
+        RunInstallation(list, table, group);
+    } catch (const EFontInstallError& e) {
+        ProgramErrorBox(InstallErrorText(e));
+    }
+}
+
+void TFontInstForm::RunInstallation(TFontListBox* list, const TFontTable& table, FontGroup group)
+{
     const std::string folder = FontFolder(group, UseBonusSet);
     TWaitCursor wait;
     bool installed = false;
@@ -463,7 +466,7 @@ void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table,
         Progress->setMinimumDuration(400);
     }
     Progress->setWindowTitle(Q(ProgramTitle));
-    Progress->setCancelButtonText(Language == 1 ? Q("Cancel") : Q("Abbrechen"));
+    Progress->setCancelButtonText(Q(FontWindowText(TFontWindowText::Cancel)));
     Progress->reset();
     Progress->setRange(0, static_cast<int>(files.size()));
     Progress->setValue(0); // the dialog appears once the run takes longer than a moment
@@ -485,8 +488,7 @@ void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table,
         if (Progress->wasCanceled())
             break;
         Progress->setLabelText(
-            (Language == 1 ? Q("Installing %1 ...") : Q("%1 wird installiert ..."))
-                .arg(Q(Cp1252ToUtf8(file))));
+            Q(FontWindowText(TFontWindowText::Installing, {Cp1252ToUtf8(file)})));
         installFont(file, folder);
         Progress->setValue(static_cast<int>(++done));
         // Keeps the windows painted. Until the progress dialog is up (and
@@ -503,14 +505,9 @@ void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table,
 
     if (canceled)
         ProgramMessageBox(this,
-                          Language == 1
-                              ? "The installation was cancelled. " + std::to_string(done) +
-                                    " of " + std::to_string(files.size()) +
-                                    " font files were installed."
-                              : "Die Installation wurde abgebrochen. " + std::to_string(done) +
-                                    " von " + std::to_string(files.size()) +
-                                    " Schriftdateien wurden installiert.",
+                          FontWindowText(TFontWindowText::Cancelled,
+                                         {std::to_string(done), std::to_string(files.size())}),
                           MB_ICONINFORMATION | MB_OK);
     else if (installed)
-        ProgramMessageBox(this, InstalledConfirmation(Language), MB_OK);
+        ProgramMessageBox(this, FontWindowText(TFontWindowText::Installed), MB_OK);
 }

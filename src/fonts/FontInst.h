@@ -114,7 +114,9 @@ private:
                       const QRect& rect, TOwnerDrawState state);
     void PaintSample(TFontListBox* list, const TFontTable& table, FontGroup group,
                      QPainter& canvas);
+    // Installs the selected entries; a failure is reported in the error box.
     void InstallSelected(TFontListBox* list, const TFontTable& table, FontGroup group);
+    void RunInstallation(TFontListBox* list, const TFontTable& table, FontGroup group);
     void TellTruncated(const std::string& path, const TFontListReadResult& result);
     std::set<std::string> truncationTold_;
     TFontInstallRun* run_ = nullptr;

@@ -14,46 +14,18 @@
 
 namespace {
 
-bool English() { return Language == 1; }
+using R = EFontInstallError::Reason;
 
-// Names in list files are Windows ANSI; paths and messages are UTF-8.
+// Names in list files are Windows ANSI; paths are UTF-8.
 std::string Shown(const std::string& name) { return Cp1252ToUtf8(name); }
-
-std::string Cannot(const std::string& file)
-{
-    return English() ? "The font file \"" + file + "\" cannot be installed: "
-                     : "Die Schriftdatei \"" + file + "\" kann nicht installiert werden: ";
-}
-
-[[noreturn]] void Fail(EFontInstallError::Reason reason, const std::string& file,
-                       const std::string& why)
-{
-    throw EFontInstallError(reason, file, Cannot(Shown(file)) + why);
-}
 
 // A failure to write into the fonts folder.
 [[noreturn]] void FailWriting(const std::string& file, const std::string& folder,
                               const std::error_code& error)
 {
-    using R = EFontInstallError::Reason;
     if (zkfile_sys::IsDiskFull(error))
-        Fail(R::FolderFull, file,
-             English() ? "the fonts folder " + folder + " is full."
-                       : "Der Schriftenordner " + folder + " ist voll.");
-    Fail(R::FolderNotWritable, file,
-         (English() ? "the fonts folder " + folder + " cannot be written ("
-                    : "In den Schriftenordner " + folder + " kann nicht geschrieben werden (") +
-             error.message() + ").");
-}
-
-// A source file of the CD that cannot be read.
-[[noreturn]] void FailReading(const std::string& file, const std::string& source,
-                              const std::error_code& error)
-{
-    Fail(EFontInstallError::Reason::SourceUnreadable, file,
-         (English() ? "the file " + source + " cannot be read ("
-                    : "Die Datei " + source + " kann nicht gelesen werden (") +
-             error.message() + ").");
+        throw EFontInstallError(R::FolderFull, file, folder);
+    throw EFontInstallError(R::FolderNotWritable, file, folder, error.message());
 }
 
 // A temporary file that is removed unless it was renamed into place.
@@ -70,23 +42,18 @@ private:
     std::string path_;
 };
 
-// The full name of the font in Path; throws NotAFont naming File when it is
-// no readable TrueType font or has no full name.
+// The full name of the font in Path; throws NotAFont naming File and From
+// when it is no readable TrueType font or has no full name.
 std::string ReadFullName(const std::string& path, const std::string& file, const std::string& from)
 {
-    using R = EFontInstallError::Reason;
     std::string name;
     try {
         name = GetFontFullName(path);
     } catch (const std::exception& e) {
-        Fail(R::NotAFont, file,
-             (English() ? from + " is not a readable TrueType font ("
-                        : from + " ist keine lesbare TrueType-Schrift (") +
-                 e.what() + ").");
+        throw EFontInstallError(R::NotAFont, file, from, e.what());
     }
     if (name.empty())
-        Fail(R::NotAFont, file,
-             English() ? from + " has no full name." : from + " hat keinen vollständigen Namen.");
+        throw EFontInstallError(R::NotAFont, file, from);
     return name;
 }
 
@@ -96,17 +63,14 @@ std::string ReadFullName(const std::string& path, const std::string& file, const
 std::string CopyIntoPlace(const std::string& source, const std::string& dest,
                           const std::string& folder, const std::string& file)
 {
-    using R = EFontInstallError::Reason;
     using Side = zkfile_sys::TCopyResult::Side;
     // Hidden while incomplete: fontconfig ignores names that start with ".".
     const zkfile_sys::TCopyResult copy = zkfile_sys::CopyToHiddenFile(source, folder);
     if (copy.failed == Side::Source) {
         if (copy.error == std::errc::no_such_file_or_directory ||
             copy.error == std::errc::not_a_directory || copy.error == std::errc::is_a_directory)
-            Fail(R::MissingSource, file,
-                 English() ? "the file " + source + " is not on the CD."
-                           : "Die Datei " + source + " ist nicht auf der CD.");
-        FailReading(file, source, copy.error);
+            throw EFontInstallError(R::MissingSource, file, source);
+        throw EFontInstallError(R::SourceUnreadable, file, source, copy.error.message());
     }
     if (copy.failed == Side::Target)
         FailWriting(file, folder, copy.error);
@@ -121,8 +85,45 @@ std::string CopyIntoPlace(const std::string& source, const std::string& dest,
 
 } // namespace
 
-EFontInstallError::EFontInstallError(Reason reason, std::string file, const std::string& message)
-    : std::runtime_error(message), reason_(reason), file_(std::move(file))
+namespace {
+
+// What went wrong, in a few words for the diagnosis.
+const char* Summary(R reason)
+{
+    switch (reason) {
+    case R::UnsafeName: return "not a plain file name";
+    case R::NoFontsFolder: return "no fonts folder";
+    case R::FolderNotWritable: return "fonts folder not writable";
+    case R::FolderFull: return "fonts folder full";
+    case R::MissingSource: return "not on the CD";
+    case R::SourceUnreadable: return "unreadable";
+    case R::NotAFont: return "no TrueType font with a full name";
+    case R::FontsKeyUnavailable: return "list of fonts unavailable";
+    case R::NotLoaded: return "not loaded";
+    case R::NotAnnounced: return "not announced";
+    case R::NotVisible: return "not listed after the announcement";
+    }
+    return "failed";
+}
+
+std::string Diagnosis(R reason, const std::string& file, const std::string& path,
+                      const std::string& cause)
+{
+    std::string text = "cannot install font file \"" + Shown(file) + "\": " + Summary(reason);
+    if (!path.empty())
+        text += " (" + path + ")";
+    if (!cause.empty())
+        text += ": " + cause;
+    return text;
+}
+
+} // namespace
+
+EFontInstallError::EFontInstallError(Reason reason, std::string file, std::string path,
+                                     std::string cause, std::vector<Unlisted> unlisted)
+    : std::runtime_error(Diagnosis(reason, file, path, cause)), reason_(reason),
+      file_(std::move(file)), path_(std::move(path)), cause_(std::move(cause)),
+      unlisted_(std::move(unlisted))
 {
 }
 
@@ -143,11 +144,18 @@ bool IsSafeFontFileName(std::string_view name)
     return true;
 }
 
-std::string InstalledConfirmation(int language)
+namespace {
+
+// The fonts folder without a trailing separator; "" when it cannot be determined.
+std::string FontsFolderPath()
 {
-    return language == 1 ? "The selected fonts have been installed"
-                         : "Die Schrift(en) wurde(n) installiert";
+    std::string folder = GetSpecialFolderPath(nullptr, CsidlFonts);
+    while (folder.size() > 1 && folder.back() == PathDelim)
+        folder.pop_back();
+    return folder;
 }
+
+} // namespace
 
 TFontInstallRun::TFontInstallRun() = default;
 TFontInstallRun::~TFontInstallRun() = default;
@@ -156,25 +164,11 @@ const std::string& TFontInstallRun::NeedFontsFolder()
 {
     if (folderReady_)
         return fontsFolder_;
-    using R = EFontInstallError::Reason;
-    std::string folder = GetSpecialFolderPath(nullptr, CsidlFonts);
-    while (folder.size() > 1 && folder.back() == PathDelim)
-        folder.pop_back();
+    const std::string folder = FontsFolderPath();
     if (folder.empty())
-        throw EFontInstallError(
-            R::NoFontsFolder, {},
-            English() ? "No font was installed: the fonts folder cannot be determined "
-                        "(neither XDG_DATA_HOME nor HOME names a folder)."
-                      : "Es wurde keine Schrift installiert: Der Schriftenordner kann nicht "
-                        "bestimmt werden (weder XDG_DATA_HOME noch HOME nennen einen Ordner).");
+        throw EFontInstallError(R::NoFontsFolder, {});
     if (const std::error_code ec = zkfile_sys::CreateFolders(folder))
-        throw EFontInstallError(
-            R::FolderNotWritable, {},
-            (English() ? "No font was installed: the fonts folder " + folder +
-                             " cannot be created ("
-                       : "Es wurde keine Schrift installiert: Der Schriftenordner " + folder +
-                             " kann nicht angelegt werden (") +
-                ec.message() + ").");
+        throw EFontInstallError(R::FolderNotWritable, {}, folder, ec.message());
     fontsFolder_ = folder;
     folderReady_ = true;
     return fontsFolder_;
@@ -182,18 +176,11 @@ const std::string& TFontInstallRun::NeedFontsFolder()
 
 void TFontInstallRun::Install(const std::string& fileName, const std::string& folder)
 {
-    using R = EFontInstallError::Reason;
     if (fileName.empty())
         return;
     // A name from the list must never decide where a file goes.
     if (!IsSafeFontFileName(fileName))
-        throw EFontInstallError(
-            R::UnsafeName, fileName,
-            English() ? "The font list names the font file \"" + Shown(fileName) +
-                            "\", which is not a plain file name. The font is not installed."
-                      : "Die Schriftliste nennt die Schriftdatei \"" + Shown(fileName) +
-                            "\", die kein einfacher Dateiname ist. Die Schrift wird nicht "
-                            "installiert.");
+        throw EFontInstallError(R::UnsafeName, fileName);
 
     const std::string& fonts = NeedFontsFolder();
     const std::string name = Shown(fileName);
@@ -218,11 +205,7 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
         key_ = platform.OpenRegistryKey(RegistryRoot::LocalMachine,
                                         FontsKeyFor(GetWindowsPlatform()));
         if (!key_)
-            Fail(R::FontsKeyUnavailable, fileName,
-                 English() ? "the system's list of installed fonts cannot be opened; " + dest +
-                                 " was copied but not registered."
-                           : "Die Liste der installierten Schriften kann nicht geöffnet werden; " +
-                                 dest + " wurde kopiert, aber nicht angemeldet.");
+            throw EFontInstallError(R::FontsKeyUnavailable, fileName, dest);
     }
     const std::string valueName = fullName + TrueTypeSuffix;
     platform.UnloadFontFile(dest);
@@ -231,33 +214,23 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
     // nothing to write; Finish checks that the system lists the font.
     key_->SetValue(valueName, dest);
     if (!platform.LoadFontFile(dest))
-        Fail(R::NotLoaded, fileName,
-             English() ? "the system cannot load the font " + dest + "."
-                       : "Das System kann die Schrift " + dest + " nicht laden.");
+        throw EFontInstallError(R::NotLoaded, fileName, dest);
     installed_.push_back({fileName, dest, valueName});
 }
 
 void TFontInstallRun::Finish()
 {
-    using R = EFontInstallError::Reason;
     Platform& platform = CurrentPlatform();
     key_.reset();
     if (!folderReady_) {
         // Nothing was installed: announce all the same when there is a folder.
-        std::string folder = GetSpecialFolderPath(nullptr, CsidlFonts);
-        while (folder.size() > 1 && folder.back() == PathDelim)
-            folder.pop_back();
+        const std::string folder = FontsFolderPath();
         if (!folder.empty() && zkfile_sys::DirectoryExists(folder))
             platform.AnnounceFontChange(folder);
         return;
     }
     if (!platform.AnnounceFontChange(fontsFolder_) && !installed_.empty())
-        Fail(R::NotAnnounced, installed_.front().file,
-             English() ? "the running programs cannot be told about the new fonts (the font "
-                         "cache of " + fontsFolder_ + " cannot be refreshed)."
-                       : "Die laufenden Programme können nicht über die neuen Schriften "
-                         "informiert werden (der Schriftencache von " + fontsFolder_ +
-                             " kann nicht erneuert werden).");
+        throw EFontInstallError(R::NotAnnounced, installed_.front().file, fontsFolder_);
     if (installed_.empty())
         return;
 
@@ -265,26 +238,18 @@ void TFontInstallRun::Finish()
     std::unique_ptr<RegistryKey> key =
         platform.OpenRegistryKey(RegistryRoot::LocalMachine, FontsKeyFor(GetWindowsPlatform()));
     if (!key)
-        Fail(R::FontsKeyUnavailable, installed_.front().file,
-             English() ? "the system's list of installed fonts cannot be opened."
-                       : "Die Liste der installierten Schriften kann nicht geöffnet werden.");
-    std::vector<const Installed*> missing;
-    for (const Installed& font : installed_)
-        if (!key->QueryValue(font.valueName, nullptr))
-            missing.push_back(&font);
-    if (missing.empty())
-        return;
-    std::string list;
-    for (const Installed* font : missing) {
+        throw EFontInstallError(R::FontsKeyUnavailable, installed_.front().file);
+    std::vector<EFontInstallError::Unlisted> unlisted;
+    std::string first;
+    for (const Installed& font : installed_) {
+        if (key->QueryValue(font.valueName, nullptr))
+            continue;
+        if (unlisted.empty())
+            first = font.file;
         const std::string fullName =
-            font->valueName.substr(0, font->valueName.size() - std::strlen(TrueTypeSuffix));
-        list += "\n" + font->path + " (\"" + fullName + "\")";
+            font.valueName.substr(0, font.valueName.size() - std::strlen(TrueTypeSuffix));
+        unlisted.push_back({font.path, fullName});
     }
-    throw EFontInstallError(
-        R::NotVisible, missing.front()->file,
-        (English() ? "These fonts were copied but the system does not list them under their "
-                     "full names after the font cache was refreshed:"
-                   : "Diese Schriften wurden kopiert, aber das System führt sie nach dem "
-                     "Erneuern des Schriftencaches nicht unter ihrem vollständigen Namen:") +
-            list);
+    if (!unlisted.empty())
+        throw EFontInstallError(R::NotVisible, first, {}, {}, std::move(unlisted));
 }

@@ -8,8 +8,9 @@
 //         italic, bold, bold italic:   run.Install(file, "TTFONTS");
 //     run.Finish();   // tells the system once, then checks every font is known
 //
-// Every failure throws EFontInstallError with a message in the current
-// interface language that names the file and the reason; the run ends there.
+// Every failure throws EFontInstallError with the reason and what it is about;
+// the run ends there. The font window turns it into the sentence the user
+// reads (InstallErrorText in FontInstTexts.h).
 // A file only ever appears in the fonts folder complete: it is copied into a
 // hidden temporary file beside it, checked to be a readable font and renamed
 // into place.
@@ -21,38 +22,51 @@
 
 class RegistryKey;
 
+// A failed installation: the reason, the file (its base name as the list
+// gives it, Windows ANSI; for NotVisible the first one), the path the failure
+// is about and the cause in the system's or the font reader's words. Which of
+// them a reason fills stands beside it; what() is a short English diagnosis.
 class EFontInstallError : public std::runtime_error {
 public:
     enum class Reason {
         UnsafeName,         // the list names a file that is not a plain file name
-        NoFontsFolder,      // the fonts folder cannot be determined
-        FolderNotWritable,  // the fonts folder cannot be created or written
-        FolderFull,         // no space left in the fonts folder
-        MissingSource,      // the font file is not on the CD
-        SourceUnreadable,   // the font file on the CD cannot be read
-        NotAFont,           // the file is no readable TrueType font
-        FontsKeyUnavailable,// the system's list of fonts cannot be opened
-        NotLoaded,          // the system refused to load the font
-        NotAnnounced,       // the running programs could not be told
-        NotVisible,         // the system does not list the font after the announcement
+        NoFontsFolder,      // the fonts folder cannot be determined; no file yet
+        FolderNotWritable,  // path: the fonts folder, cause; no file when it cannot be created
+        FolderFull,         // path: the fonts folder
+        MissingSource,      // path: the font file on the CD
+        SourceUnreadable,   // path: the font file on the CD, cause
+        NotAFont,           // path: the font file on the CD, cause ("": it has no full name)
+        FontsKeyUnavailable,// the system's list of fonts cannot be opened; path: the copied
+                            // font, "" when the list is asked after the announcement
+        NotLoaded,          // path: the copied font the system refused to load
+        NotAnnounced,       // path: the fonts folder whose programs could not be told
+        NotVisible,         // unlisted: the fonts the system does not list afterwards
     };
-    EFontInstallError(Reason reason, std::string file, const std::string& message);
+    struct Unlisted {
+        std::string path;     // in the fonts folder
+        std::string fullName; // the name it should be listed under
+    };
+
+    EFontInstallError(Reason reason, std::string file, std::string path = {},
+                      std::string cause = {}, std::vector<Unlisted> unlisted = {});
     Reason reason() const { return reason_; }
-    // The file the failure is about (for NotVisible: the first one).
     const std::string& file() const { return file_; }
+    const std::string& path() const { return path_; }
+    const std::string& cause() const { return cause_; }
+    const std::vector<Unlisted>& unlisted() const { return unlisted_; }
 
 private:
     Reason reason_;
     std::string file_;
+    std::string path_;
+    std::string cause_;
+    std::vector<Unlisted> unlisted_;
 };
 
 // Whether a base file name from a list file may become part of a path: not
 // empty, no path separator, no "..", no leading ".", no control character and
 // none of the characters Windows forbids in file names (< > : " / \ | ? *).
 bool IsSafeFontFileName(std::string_view name);
-
-// The confirmation after a run in which every selected font was installed.
-std::string InstalledConfirmation(int language);
 
 class TFontInstallRun {
 public:

@@ -1,0 +1,22 @@
+#pragma once
+// The font window's texts in the current language: its messages, and the
+// sentences for failed installations. (Its captions are set by SetEnglish and
+// SetGerman.)
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+class EFontInstallError;
+
+enum class TFontWindowText {
+    Installed,   // every selected font was installed
+    Cancelled,   // %1 of %2 font files were installed
+    ListTooLong, // the list %1 names %2 fonts; the first %3 are listed
+    Installing,  // the progress line for file %1
+    Cancel,      // the progress dialog's button
+};
+std::string FontWindowText(TFontWindowText text, std::initializer_list<std::string_view> args = {});
+
+// What the user reads about a failed installation: the file, what went wrong
+// and where.
+std::string InstallErrorText(const EFontInstallError& error);
