@@ -74,42 +74,6 @@ bool AppendUtf8(std::string& out, char32_t cp)
     return true;
 }
 
-// UTF-16BE bytes to UTF-8: the first 255 units, at most 255 bytes of result,
-// whole characters only. Unpaired surrogates become U+FFFD; a pair that the
-// 255-unit limit splits is dropped.
-std::string Utf16BEToText(const std::uint8_t* p, std::size_t bytes)
-{
-    const std::size_t total = bytes / 2;
-    const std::size_t units = std::min(total, kMaxNameUnits);
-    std::string out;
-    out.reserve(units);
-    for (std::size_t i = 0; i < units; ++i) {
-        const char16_t u = static_cast<char16_t>(U16(p + 2 * i));
-        char32_t cp = u;
-        if (u >= 0xD800 && u <= 0xDBFF) {
-            if (i + 1 < units) {
-                const char16_t lo = static_cast<char16_t>(U16(p + 2 * (i + 1)));
-                if (lo >= 0xDC00 && lo <= 0xDFFF) {
-                    cp = 0x10000 + ((char32_t{u} - 0xD800) << 10) + (lo - 0xDC00);
-                    ++i;
-                } else {
-                    cp = 0xFFFD;
-                }
-            } else if (units < total &&
-                       U16(p + 2 * units) >= 0xDC00 && U16(p + 2 * units) <= 0xDFFF) {
-                break; // the limit cuts this pair in two
-            } else {
-                cp = 0xFFFD;
-            }
-        } else if (u >= 0xDC00 && u <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (!AppendUtf8(out, cp))
-            break;
-    }
-    return out;
-}
-
 // Mac OS Roman, bytes 0x80 to 0xFF.
 constexpr char16_t kMacRoman[128] = {
     0x00C4, 0x00C5, 0x00C7, 0x00C9, 0x00D1, 0x00D6, 0x00DC, 0x00E1, 0x00E0, 0x00E2, 0x00E4, 0x00E3,
@@ -192,6 +156,39 @@ void SwapLongInt(std::int32_t& value)
     auto u = static_cast<std::uint32_t>(value);
     SwapLongWord(u);
     value = static_cast<std::int32_t>(u);
+}
+
+std::string Utf16BEToText(const std::uint8_t* p, std::size_t bytes, std::size_t maxUnits)
+{
+    const std::size_t total = bytes / 2;
+    const std::size_t units = std::min(total, maxUnits);
+    std::string out;
+    out.reserve(units);
+    for (std::size_t i = 0; i < units; ++i) {
+        const char16_t u = static_cast<char16_t>(U16(p + 2 * i));
+        char32_t cp = u;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+            if (i + 1 < units) {
+                const char16_t lo = static_cast<char16_t>(U16(p + 2 * (i + 1)));
+                if (lo >= 0xDC00 && lo <= 0xDFFF) {
+                    cp = 0x10000 + ((char32_t{u} - 0xD800) << 10) + (lo - 0xDC00);
+                    ++i;
+                } else {
+                    cp = 0xFFFD;
+                }
+            } else if (units < total &&
+                       U16(p + 2 * units) >= 0xDC00 && U16(p + 2 * units) <= 0xDFFF) {
+                break; // the limit cuts this pair in two
+            } else {
+                cp = 0xFFFD;
+            }
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        if (!AppendUtf8(out, cp))
+            break;
+    }
+    return out;
 }
 
 std::string TagToString(const std::uint8_t tag[4])
@@ -517,7 +514,9 @@ void TTTFObject::ReadNames()
              __LINE__);
 
     // Only this much of a string is ever kept: 255 UTF-16 units or 255 bytes.
-    std::uint8_t text[2 * kMaxNameUnits];
+    // One unit more is read, so that a pair the unit limit cuts is seen whole
+    // and dropped instead of leaving its first half.
+    std::uint8_t text[2 * (kMaxNameUnits + 1)];
     for (int r = 0; r < count; ++r) {
         std::uint8_t rec[12];
         const std::int64_t got = ReadAt(pos, rec, sizeof rec, t);

@@ -39,6 +39,12 @@ void SwapLongInt(std::int32_t& value); // also 16.16 fixed point
 std::string TagToString(const std::uint8_t tag[4]);
 // Exchanges the bytes of the first `count` 16-bit units.
 void SwapWideChars(char16_t* text, std::size_t count);
+// A name string of UTF-16BE bytes as UTF-8: the first maxUnits units, at most
+// 255 bytes of result, whole characters only. Unpaired surrogates become
+// U+FFFD; a pair that the unit limit cuts in two (its second half lies in the
+// bytes beyond the limit) is dropped. An odd last byte is ignored.
+std::string Utf16BEToText(const std::uint8_t* bytes, std::size_t byteCount,
+                          std::size_t maxUnits = 255);
 
 // --- records ---------------------------------------------------------------------
 

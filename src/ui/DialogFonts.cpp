@@ -9,10 +9,7 @@ std::string DialogFontName;
 
 namespace {
 
-bool g_windowTested = false;
-bool g_windowAvailable = false;
-bool g_dialogTested = false;
-bool g_dialogAvailable = false;
+TDialogFontCache g_cache; // dialogFontName lives in DialogFontName
 
 const QString NewName = QStringLiteral("Tahoma");
 
@@ -62,11 +59,11 @@ void GroupBoxStep(QWidget* d, const QString& name)
 
 void AdaptWindowFonts(QWidget* form)
 {
-    if (!g_windowTested) {
-        g_windowAvailable = IsFontInstalled("Tahoma", "Regular");
-        g_windowTested = true;
+    if (!g_cache.windowTested) {
+        g_cache.windowAvailable = IsFontInstalled("Tahoma", "Regular");
+        g_cache.windowTested = true;
     }
-    if (!g_windowAvailable)
+    if (!g_cache.windowAvailable)
         return;
     SetFontName(form, NewName);
     for (QWidget* c : ChildControls(form)) {
@@ -83,16 +80,16 @@ void AdaptWindowFonts(QWidget* form)
 
 void AdaptDialogFonts(QWidget* form)
 {
-    if (!g_dialogTested) {
+    if (!g_cache.dialogTested) {
         bool found = IsFontInstalled("Tahoma", "Regular");
         if (!found)
             found = IsFontInstalled("Tahoma Standard", "Regular");
         if (found)
             DialogFontName = "Tahoma";
-        g_dialogAvailable = found;
-        g_dialogTested = true;
+        g_cache.dialogAvailable = found;
+        g_cache.dialogTested = true;
     }
-    if (!g_dialogAvailable)
+    if (!g_cache.dialogAvailable)
         return;
     const QString name = QString::fromStdString(DialogFontName);
     SetFontName(form, name);
@@ -115,9 +112,15 @@ void AdaptDialogFonts(QWidget* form)
     }
 }
 
-void ResetDialogFontTests()
+TDialogFontCache DialogFontCache()
 {
-    g_windowTested = g_windowAvailable = false;
-    g_dialogTested = g_dialogAvailable = false;
-    DialogFontName.clear();
+    TDialogFontCache cache = g_cache;
+    cache.dialogFontName = DialogFontName;
+    return cache;
+}
+
+void SetDialogFontCache(const TDialogFontCache& cache)
+{
+    g_cache = cache;
+    DialogFontName = cache.dialogFontName;
 }

@@ -14,5 +14,14 @@ void AdaptDialogFonts(QWidget* form);
 
 extern std::string DialogFontName; // "" until a Tahoma font was found
 
-// For tests: forget what the first calls found out.
-void ResetDialogFontTests();
+// What the first calls found out, kept for the rest of the run (with
+// DialogFontName); tests save, reset and restore it.
+struct TDialogFontCache {
+    bool windowTested = false;
+    bool windowAvailable = false;
+    bool dialogTested = false;
+    bool dialogAvailable = false;
+    std::string dialogFontName;
+};
+TDialogFontCache DialogFontCache();
+void SetDialogFontCache(const TDialogFontCache& cache);

@@ -32,6 +32,7 @@ bool LibraryInit()
 } // namespace
 
 void SetImageFormatsForTesting(const QByteArrayList& formats) { g_formatsOverride = formats; }
+QByteArrayList ImageFormatsForTesting() { return g_formatsOverride; }
 
 void LoadImageLibrary(const std::string& folder)
 {

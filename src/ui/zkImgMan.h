@@ -31,3 +31,4 @@ extern const char* const ImageLibraryWarning;
 
 // For tests: the image formats the library believes Qt supports (empty: ask Qt).
 void SetImageFormatsForTesting(const QByteArrayList& formats);
+QByteArrayList ImageFormatsForTesting();

@@ -5,6 +5,7 @@
 #include "ui/DialogFonts.h"
 #include "ui/zkImgMan.h"
 #include "FakePlatform.h"
+#include "ProgramState.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -20,17 +21,9 @@ protected:
     void SetUp() override
     {
         TestApp();
-        ResetDialogFontTests();
-        UnloadImageLibrary();
-        UseBonusSet = false;
-        Language = 1;
         platform.threadLocale = 0x0409;
     }
-    void TearDown() override
-    {
-        DestroyWindows();
-        SetImageFormatsForTesting({});
-    }
+    void TearDown() override { DestroyWindows(); }
     // Creates the windows for a program started as "<root>start <params>".
     bool Start(const MediaFixture& media, std::vector<std::string> params = {})
     {
@@ -42,6 +35,7 @@ protected:
     {
         return Form1->TitleImage->Picture().toImage().pixelColor(5, 5);
     }
+    ProgramStateGuard state;
     FakePlatform platform;
     ScopedPlatform use{&platform};
     BoxAnswerer boxes;

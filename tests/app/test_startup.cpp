@@ -4,6 +4,7 @@
 #include "files/MediaPath.h"
 #include "ui/ColorDepth.h"
 #include "FakePlatform.h"
+#include "ProgramState.h"
 #include "TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,33 @@ TEST(MediaPath, ResolvesMissingComponentsIgnoringCase)
     exact.WriteFile("QMSYS/MCD/a.gif", "x");
     EXPECT_EQ(MediaPath(exact.Root() + "QMSYS/MCD/A.GIF"), exact.Root() + "QMSYS/MCD/a.gif");
     EXPECT_EQ(MediaPath(exact.Root() + "QMSYS/MCD/a.gif"), exact.Root() + "QMSYS/MCD/a.gif");
+}
+
+// Entries whose names differ only in letter case: the exact name first, then
+// the other spellings in byte order; the first spelling under which the rest
+// of the path exists wins, and when none does the first one is kept.
+TEST(MediaPath, CaseTwinsTable)
+{
+    MediaFixture media;
+    for (const char* file : {"twins/Fonts.lst", "twins/FONTS.LST", "qmsys/MCD/FONTS.LST",
+                             "QMSYS/BMP/x.BMP", "Pics/A.BMP", "PICS/A.BMP", "pics/B.BMP"})
+        media.WriteFile(file, "x");
+    const std::string root = media.Root();
+    struct Case {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"twins/fonts.lst", "twins/FONTS.LST"},         // byte order: "FONTS" < "Fonts"
+        {"twins/Fonts.lst", "twins/Fonts.lst"},         // the exact name
+        {"QMSYS/MCD/FONTS.LST", "qmsys/MCD/FONTS.LST"}, // only the other folder holds it
+        {"QMSYS/BMP/X.BMP", "QMSYS/BMP/x.BMP"},
+        {"pics/a.bmp", "PICS/A.BMP"},                   // both hold it: byte order
+        {"Pics/b.bmp", "pics/B.BMP"},                   // only the last holds it
+        {"qmsys/NOPE/X", "qmsys/NOPE/X"},               // none holds it: the first stays
+        {"Qmsys/nope/", "QMSYS/nope/"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MediaPath(root + c.asked), root + c.found) << c.asked;
 }
 
 TEST(MediaRoot, Table)
@@ -119,6 +147,7 @@ TEST(ColourDepth, CountsAndCandidates)
 
 TEST(ColourDepth, PictureChoiceFallsBackAndNamesLastCandidate)
 {
+    ProgramStateGuard state;
     FakePlatform platform;
     ScopedPlatform use(&platform);
     MediaFixture::Options o;
@@ -152,5 +181,4 @@ TEST(ColourDepth, PictureChoiceFallsBackAndNamesLastCandidate)
     SetMediaRoot(lower.Root());
     platform.bitsPerPixel = 8;
     EXPECT_EQ(pick(), lower.Root() + "qmsys/bmp/p_256.bmp");
-    SetMediaRoot("");
 }

@@ -1,6 +1,7 @@
 #include "files/zkFile.h"
 
 #include "TempDir.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,6 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Collects the messages the library shows while it lives.
-class MessageCatcher {
-public:
-    MessageCatcher()
-    {
-        previous_ = SetFileMessageHandler([this](const std::string& t) { messages.push_back(t); });
-    }
-    ~MessageCatcher() { SetFileMessageHandler(previous_); }
-    std::vector<std::string> messages;
-
-private:
-    FileMessageHandler previous_;
-};
 
 bool Contains(const std::string& text, const std::string& part)
 {

@@ -1,6 +1,7 @@
 #include "files/zkTTF.h"
 
 #include "TempDir.h"
+#include "TestSupport.h"
 #include "TtfWriter.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,6 @@ namespace {
 
 using ttfw::Bytes;
 using ttfw::NameRec;
-
-class MessageCatcher {
-public:
-    MessageCatcher()
-    {
-        previous_ = SetTTFMessageHandler([this](const std::string& t) { messages.push_back(t); });
-    }
-    ~MessageCatcher() { SetTTFMessageHandler(previous_); }
-    std::vector<std::string> messages;
-
-private:
-    TTFMessageHandler previous_;
-};
 
 bool Contains(const std::string& text, const std::string& part)
 {
@@ -120,6 +108,27 @@ std::vector<NameCase> NameCases()
         {"all_21_ids", {MsName(0, "c"), MsName(1, "Fam"), MsName(2, "Bold"), MsName(6, "Fam-Bold"), MsName(13, "License")},
          {{0, "c"}, {1, "Fam"}, {2, "Bold"}, {6, "Fam-Bold"}, {13, "License"}}},
     };
+}
+
+// The decoder of UTF-16 name strings at its unit limit (255 for the names;
+// smaller here): a pair whose second half lies beyond the limit is dropped,
+// never left as half a pair or a replacement character.
+TEST(Utf16NameText, PairsAtTheUnitLimit)
+{
+    const std::string replacement = "\xEF\xBF\xBD";
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::size_t maxUnits;
+        std::string text;
+    } cases[] = {
+        {"pair cut by the limit", U16({'A', 0xD83D, 0xDE00}), 2, "A"},
+        {"pair within the limit", U16({'A', 0xD83D, 0xDE00}), 3, "A😀"},
+        {"first half at the end of the string", U16({'A', 0xD83D}), 2, "A" + replacement},
+        {"first half before the limit, no second half", U16({'A', 0xD83D, 'B'}), 2, "A" + replacement},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Utf16BEToText(c.bytes.data(), c.bytes.size(), c.maxUnits), c.text) << c.name;
 }
 
 class NameRecords : public ::testing::TestWithParam<NameCase> {};

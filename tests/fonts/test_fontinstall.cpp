@@ -3,9 +3,11 @@
 #include "core/Globals.h"
 #include "fonts/FontInst.h"
 #include "fonts/FontInstall.h"
+#include "fonts/FontInstTexts.h"
 #include "platform/linux/LinuxFonts.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "FakePlatform.h"
+#include "ProgramState.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -141,9 +143,6 @@ protected:
         fs::remove_all(sandbox.FontsFolder());
         fs::remove_all(sandbox.base + "/cache");
         MediaRoot = media.Root();
-        Language = 1;
-        UseBonusSet = false;
-        ListsBuilt = false;
         Source("TTFONTS/SANS.TTF", "DejaVuSans.ttf");
         Source("TTFONTS/SANSI.TTF", "DejaVuSans-Oblique.ttf");
         Source("TTFONTS/SANSB.TTF", "DejaVuSans-Bold.ttf");
@@ -155,11 +154,7 @@ protected:
         media.WriteFile("QMSYS/SCD/FONTS.LST", "");
         media.WriteFile("QMSYS/UCD/FONTS.LST", "");
     }
-    void TearDown() override
-    {
-        form.reset();
-        UseBonusSet = false;
-    }
+    void TearDown() override { form.reset(); }
     void Source(const std::string& relative, const std::string& dejaVuFile)
     {
         media.WriteFile(relative, ReadAll(DejaVu + dejaVuFile));
@@ -174,6 +169,7 @@ protected:
     }
     std::string Fonts(const std::string& name) const { return sandbox.FontsFolder() + "/" + name; }
 
+    ProgramStateGuard state;
     MediaFixture media;
     RecordingPlatform platform;
     ScopedPlatform use{&platform};
@@ -422,11 +418,10 @@ TEST(FontconfigRefresh, WritesAValidCacheThatListsTheFolder)
 TEST(FontInstallRegistration, ValueNamedAfterTheFullNameIsWrittenAnewAndAKeyThatCannotBeOpenedFails)
 {
     TestApp();
+    ProgramStateGuard state;
     MediaFixture media;
     media.WriteFile("TTFONTS/SANSB.TTF", ReadAll(DejaVu + "DejaVuSans-Bold.ttf"));
     MediaRoot = media.Root();
-    UseBonusSet = false;
-    Language = 1;
     QTemporaryDir fonts;
     const std::string folder = fonts.path().toStdString();
     const std::string dest = folder + "/SANSB.ttf";
@@ -456,6 +451,51 @@ TEST(FontInstallRegistration, ValueNamedAfterTheFullNameIsWrittenAnewAndAKeyThat
     } catch (const EFontInstallError& e) {
         EXPECT_EQ(e.reason(), EFontInstallError::Reason::FontsKeyUnavailable);
         EXPECT_NE(std::string(e.what()).find("SANSB"), std::string::npos);
+    }
+}
+
+// The sentences for failures the end-to-end tests above do not reach: each
+// names the file (decoded from Windows ANSI), the path and the cause.
+TEST(FontInstallErrors, EveryReasonReadsInBothLanguages)
+{
+    ProgramStateGuard state;
+    using R = EFontInstallError::Reason;
+    const std::string file = "\xC4RIAL"; // "ÄRIAL"
+    struct Case {
+        EFontInstallError error;
+        const char* english;
+        const char* german;
+    } cases[] = {
+        {{R::FolderNotWritable, {}, "/f", "denied"},
+         "No font was installed: the fonts folder /f cannot be created (denied).",
+         "Es wurde keine Schrift installiert: Der Schriftenordner /f kann nicht angelegt werden (denied)."},
+        {{R::FolderNotWritable, file, "/f", "denied"},
+         "The font file \"\u00c4RIAL\" cannot be installed: the fonts folder /f cannot be written (denied).",
+         "Die Schriftdatei \"\u00c4RIAL\" kann nicht installiert werden: In den Schriftenordner /f kann "
+         "nicht geschrieben werden (denied)."},
+        {{R::FolderFull, file, "/f"}, "the fonts folder /f is full.", "Der Schriftenordner /f ist voll."},
+        {{R::SourceUnreadable, file, "/cd/A.TTF", "I/O error"}, "the file /cd/A.TTF cannot be read (I/O error).",
+         "Die Datei /cd/A.TTF kann nicht gelesen werden (I/O error)."},
+        {{R::NotAFont, file, "/cd/A.TTF"}, "/cd/A.TTF has no full name.", "/cd/A.TTF hat keinen vollständigen Namen."},
+        {{R::FontsKeyUnavailable, file, "/f/A.ttf"}, "/f/A.ttf was copied but not registered.",
+         "/f/A.ttf wurde kopiert, aber nicht angemeldet."},
+        {{R::FontsKeyUnavailable, file}, "the system's list of installed fonts cannot be opened.",
+         "Die Liste der installierten Schriften kann nicht geöffnet werden."},
+        {{R::NotLoaded, file, "/f/A.ttf"}, "the system cannot load the font /f/A.ttf.",
+         "Das System kann die Schrift /f/A.ttf nicht laden."},
+        {{R::NotAnnounced, file, "/f"}, "(the font cache of /f cannot be refreshed).",
+         "(der Schriftencache von /f kann nicht erneuert werden)."},
+        {{R::NotVisible, file, {}, {}, {{"/f/A.ttf", "A"}, {"/f/B.ttf", "B Bold"}}},
+         "after the font cache was refreshed:\n/f/A.ttf (\"A\")\n/f/B.ttf (\"B Bold\")",
+         "nicht unter ihrem vollständigen Namen:\n/f/A.ttf (\"A\")\n/f/B.ttf (\"B Bold\")"},
+    };
+    for (const Case& c : cases) {
+        for (int language : {1, 0}) {
+            Language = language;
+            const std::string text = InstallErrorText(c.error);
+            const std::string wanted = language == 1 ? c.english : c.german;
+            EXPECT_NE(text.find(wanted), std::string::npos) << text;
+        }
     }
 }
 

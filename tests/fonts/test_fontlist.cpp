@@ -1,6 +1,7 @@
 #include "fonts/FontList.h"
 
 #include "core/Globals.h"
+#include "ProgramState.h"
 
 #include <gtest/gtest.h>
 
@@ -307,21 +308,16 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root);
         fs::create_directories(root);
-        savedRoot = MediaRoot;
     }
-    void TearDown() override
-    {
-        MediaRoot = savedRoot;
-        fs::remove_all(root);
-    }
+    void TearDown() override { fs::remove_all(root); }
     void Write(const fs::path& relative, const std::string& bytes)
     {
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative, std::ios::binary) << bytes;
     }
 
+    ProgramStateGuard state;
     fs::path root;
-    std::string savedRoot;
 };
 
 TEST_F(FontListFile, ReadsGroupFilesWhateverTheCaseOnDisc)

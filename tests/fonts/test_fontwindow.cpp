@@ -5,6 +5,7 @@
 #include "ui/DialogFonts.h"
 #include "ui/zkImgMan.h"
 #include "FakePlatform.h"
+#include "ProgramState.h"
 #include "TestSupport.h"
 
 #include <QApplication>
@@ -44,12 +45,8 @@ protected:
     void SetUp() override
     {
         TestApp();
-        ResetDialogFontTests();
         platform.registry[R"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts)"] = {};
         MediaRoot = media.Root();
-        UseBonusSet = false;
-        Language = 1;
-        ListsBuilt = false;
         LoadImageLibrary(media.Root() + "QMSYS/IMG");
         ASSERT_TRUE(ImageLibraryReady);
         media.WriteFile("QMSYS/MCD/FONTS.LST",
@@ -72,12 +69,7 @@ protected:
         media.WriteGif("QMSYS/MCD/BON1.gif", 60, 40, Red);
         form = std::make_unique<TFontInstForm>();
     }
-    void TearDown() override
-    {
-        form.reset();
-        UnloadImageLibrary();
-        UseBonusSet = false;
-    }
+    void TearDown() override { form.reset(); }
 
     // The page's picture area with its frame, as the user sees it: shape and
     // paint box together (the paint box lies one pixel inside the shape).
@@ -87,6 +79,7 @@ protected:
         return shape->parentWidget()->grab(shape->geometry()).toImage();
     }
 
+    ProgramStateGuard state;
     MediaFixture media;
     FakePlatform platform;
     ScopedPlatform use{&platform};

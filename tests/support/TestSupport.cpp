@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "files/zkFile.h"
+#include "files/zkTTF.h"
 #include "ui/TApplication.h"
 
 #include <QDir>
@@ -52,6 +54,21 @@ std::vector<std::string> BoxAnswerer::Texts() const
     for (const auto& b : boxes)
         out.push_back(b.text);
     return out;
+}
+
+// --- MessageCatcher ----------------------------------------------------------
+
+MessageCatcher::MessageCatcher()
+{
+    auto collect = [this](const std::string& text) { messages.push_back(text); };
+    previousFile_ = SetFileMessageHandler(collect);
+    previousTTF_ = SetTTFMessageHandler(collect);
+}
+
+MessageCatcher::~MessageCatcher()
+{
+    SetFileMessageHandler(previousFile_);
+    SetTTFMessageHandler(previousTTF_);
 }
 
 // --- MediaFixture -----------------------------------------------------------

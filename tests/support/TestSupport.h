@@ -1,6 +1,8 @@
 #pragma once
 // Helpers for the tests: the application object, answering message boxes,
-// and small CD trees in temporary folders.
+// catching the libraries' messages, and small CD trees in temporary folders.
+// The program-wide state is saved and restored by ProgramState.h.
+#include "files/zkAssert.h"
 #include "ui/Dialogs.h"
 
 #include <QColor>
@@ -26,6 +28,22 @@ public:
     std::vector<MessageBoxRequest> boxes;
     std::deque<int> answers;
     std::vector<std::string> Texts() const;
+};
+
+// Collects what the file library and the font reader show while it lives
+// (instead of standard error or the program's error box).
+class MessageCatcher {
+public:
+    MessageCatcher();
+    ~MessageCatcher();
+    MessageCatcher(const MessageCatcher&) = delete;
+    MessageCatcher& operator=(const MessageCatcher&) = delete;
+
+    std::vector<std::string> messages;
+
+private:
+    LibraryMessageHandler previousFile_;
+    LibraryMessageHandler previousTTF_;
 };
 
 // A CD tree in a temporary folder. Root() ends in "/".

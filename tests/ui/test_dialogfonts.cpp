@@ -2,6 +2,7 @@
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 #include "FakePlatform.h"
+#include "ProgramState.h"
 #include "TestSupport.h"
 
 #include <QCheckBox>
@@ -72,10 +73,9 @@ protected:
     void SetUp() override
     {
         TestApp();
-        ResetDialogFontTests();
         platform.registry[FontsKeyNT] = {};
     }
-    void TearDown() override { ResetDialogFontTests(); }
+    ProgramStateGuard state;
     FakePlatform platform;
     ScopedPlatform use{&platform};
 };

@@ -1,5 +1,6 @@
 #include "ui/zkImgMan.h"
 #include "FakePlatform.h"
+#include "ProgramState.h"
 #include "TestSupport.h"
 
 #include <QImage>
@@ -11,6 +12,7 @@
 TEST(ImageLibrary, DrawsUnscaledAtTheOffsetCutAtTheEdges)
 {
     TestApp();
+    ProgramStateGuard state;
     FakePlatform platform;
     ScopedPlatform use(&platform);
     MediaFixture media(MediaFixture::Options{.lowerCase = true});
@@ -19,7 +21,6 @@ TEST(ImageLibrary, DrawsUnscaledAtTheOffsetCutAtTheEdges)
 
     char before[4096];
     ASSERT_NE(getcwd(before, sizeof before), nullptr);
-    UnloadImageLibrary();
     LoadImageLibrary(media.Root() + "QMSYS/IMG");
     ASSERT_TRUE(ImageLibraryReady);
     char after[4096];
@@ -61,10 +62,9 @@ TEST(ImageLibrary, DrawsUnscaledAtTheOffsetCutAtTheEdges)
 TEST(ImageLibrary, FolderThatCannotBeEnteredRaises)
 {
     TestApp();
-    UnloadImageLibrary();
+    ProgramStateGuard state;
     EXPECT_THROW(LoadImageLibrary("/nonexistent/QMSYS/IMG"), EInOutError);
     EXPECT_FALSE(ImageLibraryReady);
     LoadImageLibrary(""); // empty: stay where we are
     EXPECT_TRUE(ImageLibraryReady);
-    UnloadImageLibrary();
 }
