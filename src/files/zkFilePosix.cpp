@@ -103,12 +103,16 @@ void Close(THandle handle)
         ::close(handle); // also releases the flock
 }
 
-std::int64_t Read(THandle handle, void* buffer, std::int64_t count)
+namespace {
+
+// Moves Count bytes through Op (::read or ::write) until they are done, the
+// end of the file comes or the system fails.
+template <class Byte, class Op>
+std::int64_t Transfer(THandle handle, Byte* p, std::int64_t count, Op op)
 {
-    auto* p = static_cast<char*>(buffer);
     std::int64_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(handle, p + done, static_cast<size_t>(count - done));
+        const ssize_t n = op(handle, p + done, static_cast<size_t>(count - done));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -121,22 +125,16 @@ std::int64_t Read(THandle handle, void* buffer, std::int64_t count)
     return done;
 }
 
+} // namespace
+
+std::int64_t Read(THandle handle, void* buffer, std::int64_t count)
+{
+    return Transfer(handle, static_cast<char*>(buffer), count, ::read);
+}
+
 std::int64_t Write(THandle handle, const void* buffer, std::int64_t count)
 {
-    const auto* p = static_cast<const char*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(handle, p + done, static_cast<size_t>(count - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
+    return Transfer(handle, static_cast<const char*>(buffer), count, ::write);
 }
 
 std::int64_t Seek(THandle handle, int origin, std::int64_t offset)
@@ -343,15 +341,12 @@ TCopyResult CopyToHiddenFile(const std::string& source, const std::string& folde
             if (buffer.empty())
                 buffer.resize(64 * 1024);
             n = ::read(in.get(), buffer.data(), buffer.size());
-            for (ssize_t done = 0; n > 0 && done < n;) {
-                const ssize_t w = ::write(out.get(), buffer.data() + done,
-                                          static_cast<std::size_t>(n - done));
-                if (w < 0) {
-                    if (errno == EINTR)
-                        continue;
-                    return failAndRemove(Side::Target, LastError());
-                }
-                done += w;
+            if (n > 0) {
+                errno = 0;
+                if (Write(out.get(), buffer.data(), n) != n)
+                    return failAndRemove(Side::Target,
+                                         errno ? LastError()
+                                               : std::make_error_code(std::errc::io_error));
             }
         }
         if (n < 0) {
