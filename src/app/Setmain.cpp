@@ -14,7 +14,6 @@
 #include "ui/Pictures.h"
 #include "ui/zkImgMan.h"
 
-
 TForm1* Form1 = nullptr;
 std::function<bool()> TForm1::CloseGuard;
 std::function<void()> TForm1::ShowFontWindow;
@@ -156,32 +155,32 @@ void TForm1::CreateControls()
     Image4 = flag(EnglishPanel, 34, FlagUK());
     Label5 = panelText(EnglishPanel, 61, "Switch to English");
 
-    connect(TitleImage->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::TitleImageMouseMove);
-    connect(Box1->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Box1MouseMove);
-    connect(Box2->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Box2MouseMove);
-    connect(Box8->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Box8MouseMove);
-    connect(Box10->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Box10MouseMove);
-    connect(Menu1Label->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Menu1LabelMouseMove);
-    connect(Menu2Label->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Menu2LabelMouseMove);
-    connect(Menu8Label->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Menu8LabelMouseMove);
-    connect(Menu10Label->Mouse(), &TMouseEvents::MouseMove, this, &TForm1::Menu10LabelMouseMove);
+    connect(TitleImage->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::TitleImageMouseMove));
+    connect(Box1->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Box1MouseMove));
+    connect(Box2->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Box2MouseMove));
+    connect(Box8->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Box8MouseMove));
+    connect(Box10->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Box10MouseMove));
+    connect(Menu1Label->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Menu1LabelMouseMove));
+    connect(Menu2Label->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Menu2LabelMouseMove));
+    connect(Menu8Label->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Menu8LabelMouseMove));
+    connect(Menu10Label->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Menu10LabelMouseMove));
 
-    connect(Menu1Label->Mouse(), &TMouseEvents::Click, this, &TForm1::Menu1LabelClick);
-    connect(Box1->Mouse(), &TMouseEvents::MouseUp, this, &TForm1::Box1MouseUp);
-    connect(Menu2Label->Mouse(), &TMouseEvents::Click, this, &TForm1::Menu2LabelClick);
-    connect(Box2->Mouse(), &TMouseEvents::MouseDown, this, &TForm1::Box2MouseDown);
-    connect(Menu8Label->Mouse(), &TMouseEvents::Click, this, &TForm1::Menu8LabelClick);
-    connect(Box8->Mouse(), &TMouseEvents::MouseDown, this, &TForm1::Box8MouseDown);
-    connect(Menu10Label->Mouse(), &TMouseEvents::Click, this, &TForm1::Menu10LabelClick);
-    connect(Box10->Mouse(), &TMouseEvents::MouseUp, this, &TForm1::Box10MouseUp);
+    connect(Menu1Label->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Menu1LabelClick));
+    connect(Box1->Mouse(), &TMouseEvents::MouseUp, this, Handler(&TForm1::Box1MouseUp));
+    connect(Menu2Label->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Menu2LabelClick));
+    connect(Box2->Mouse(), &TMouseEvents::MouseDown, this, Handler(&TForm1::Box2MouseDown));
+    connect(Menu8Label->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Menu8LabelClick));
+    connect(Box8->Mouse(), &TMouseEvents::MouseDown, this, Handler(&TForm1::Box8MouseDown));
+    connect(Menu10Label->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Menu10LabelClick));
+    connect(Box10->Mouse(), &TMouseEvents::MouseUp, this, Handler(&TForm1::Box10MouseUp));
 
-    connect(EnglishPanel->Mouse(), &TMouseEvents::Click, this, &TForm1::EnglishPanelClick);
-    connect(Image3->Mouse(), &TMouseEvents::Click, this, &TForm1::Image3Click);
-    connect(Image4->Mouse(), &TMouseEvents::Click, this, &TForm1::Image4Click);
-    connect(Label5->Mouse(), &TMouseEvents::Click, this, &TForm1::Label5Click);
-    connect(GermanPanel->Mouse(), &TMouseEvents::Click, this, &TForm1::GermanPanelClick);
-    connect(Image1->Mouse(), &TMouseEvents::Click, this, &TForm1::Image1Click);
-    connect(Label4->Mouse(), &TMouseEvents::Click, this, &TForm1::Label4Click);
+    connect(EnglishPanel->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::EnglishPanelClick));
+    connect(Image3->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Image3Click));
+    connect(Image4->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Image4Click));
+    connect(Label5->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Label5Click));
+    connect(GermanPanel->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::GermanPanelClick));
+    connect(Image1->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Image1Click));
+    connect(Label4->Mouse(), &TMouseEvents::Click, this, Handler(&TForm1::Label4Click));
 }
 
 // --- start-up ---------------------------------------------------------------

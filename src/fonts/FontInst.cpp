@@ -121,23 +121,16 @@ void TFontInstForm::CreateControls()
     defaultForPage(0);
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, defaultForPage);
 
-    auto handler = [this](void (TFontInstForm::*method)()) {
-        return [this, method] { RunHandler([this, method] { (this->*method)(); }); };
-    };
-    auto keyHandler = [this](void (TFontInstForm::*method)(QChar)) {
-        return [this, method](QChar key) { RunHandler([=, this] { (this->*method)(key); }); };
-    };
-
     // The click event also comes when the arrow keys move the current item.
-    connect(MainListBox, &QListWidget::currentRowChanged, this, handler(&TFontInstForm::MainListBoxClick));
-    connect(MainListBox, &QListWidget::itemClicked, this, handler(&TFontInstForm::MainListBoxClick));
-    connect(MainListBox, &TFontListBox::KeyPress, this, keyHandler(&TFontInstForm::MainListBoxKeyPress));
-    connect(SerialsListBox, &QListWidget::currentRowChanged, this, handler(&TFontInstForm::SerialsListBoxClick));
-    connect(SerialsListBox, &QListWidget::itemClicked, this, handler(&TFontInstForm::SerialsListBoxClick));
-    connect(SerialsListBox, &TFontListBox::KeyPress, this, keyHandler(&TFontInstForm::SerialsListBoxKeyPress));
-    connect(PrintworksListbox, &QListWidget::currentRowChanged, this, handler(&TFontInstForm::PrintworksListBoxClick));
-    connect(PrintworksListbox, &QListWidget::itemClicked, this, handler(&TFontInstForm::PrintworksListBoxClick));
-    connect(PrintworksListbox, &TFontListBox::KeyPress, this, keyHandler(&TFontInstForm::PrintworksListBoxKeyPress));
+    connect(MainListBox, &QListWidget::currentRowChanged, this, Handler(&TFontInstForm::MainListBoxClick));
+    connect(MainListBox, &QListWidget::itemClicked, this, Handler(&TFontInstForm::MainListBoxClick));
+    connect(MainListBox, &TFontListBox::KeyPress, this, Handler(&TFontInstForm::MainListBoxKeyPress));
+    connect(SerialsListBox, &QListWidget::currentRowChanged, this, Handler(&TFontInstForm::SerialsListBoxClick));
+    connect(SerialsListBox, &QListWidget::itemClicked, this, Handler(&TFontInstForm::SerialsListBoxClick));
+    connect(SerialsListBox, &TFontListBox::KeyPress, this, Handler(&TFontInstForm::SerialsListBoxKeyPress));
+    connect(PrintworksListbox, &QListWidget::currentRowChanged, this, Handler(&TFontInstForm::PrintworksListBoxClick));
+    connect(PrintworksListbox, &QListWidget::itemClicked, this, Handler(&TFontInstForm::PrintworksListBoxClick));
+    connect(PrintworksListbox, &TFontListBox::KeyPress, this, Handler(&TFontInstForm::PrintworksListBoxKeyPress));
 
     MainListBox->SetDrawItem([this](QPainter& c, int i, const QRect& r, TOwnerDrawState s) {
         MainListBoxDrawItem(c, i, r, s);
@@ -153,12 +146,12 @@ void TFontInstForm::CreateControls()
     connect(SerialsPaintBox, &TPaintBox::Paint, this, &TFontInstForm::SerialsPaintBoxPaint);
     connect(PrintworksPaintBox, &TPaintBox::Paint, this, &TFontInstForm::PrintworksPaintBoxPaint);
 
-    connect(Button3, &QPushButton::clicked, this, handler(&TFontInstForm::CancelButtonClick));
-    connect(Button1, &QPushButton::clicked, this, handler(&TFontInstForm::Button1Click));
-    connect(PrintworksCloseButton, &QPushButton::clicked, this, handler(&TFontInstForm::CancelButtonClick));
-    connect(InstallMainButton, &QPushButton::clicked, this, handler(&TFontInstForm::InstallMainButtonClick));
-    connect(InstallSerialsButton, &QPushButton::clicked, this, handler(&TFontInstForm::InstallSerialsButtonClick));
-    connect(PrintworksInstallButton, &QPushButton::clicked, this, handler(&TFontInstForm::PrintworksInstallButtonClick));
+    connect(Button3, &QPushButton::clicked, this, Handler(&TFontInstForm::CancelButtonClick));
+    connect(Button1, &QPushButton::clicked, this, Handler(&TFontInstForm::Button1Click));
+    connect(PrintworksCloseButton, &QPushButton::clicked, this, Handler(&TFontInstForm::CancelButtonClick));
+    connect(InstallMainButton, &QPushButton::clicked, this, Handler(&TFontInstForm::InstallMainButtonClick));
+    connect(InstallSerialsButton, &QPushButton::clicked, this, Handler(&TFontInstForm::InstallSerialsButtonClick));
+    connect(PrintworksInstallButton, &QPushButton::clicked, this, Handler(&TFontInstForm::PrintworksInstallButtonClick));
 }
 
 // --- texts ----------------------------------------------------------------------

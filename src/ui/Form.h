@@ -8,7 +8,7 @@
 //             : TForm(parent, {.clientSize = {615, 449}, .color = Qt::white})
 //         {
 //             RegisterAs(PdfForm);
-//             ... create the controls, connect them (through RunHandler) ...
+//             ... create the controls, connect their signals to Handler(&TPdfForm::ListBoxClick) ...
 //             FinishCreation(); // runs FormCreate
 //         }
 //         void FormCreate() override;          // AdaptWindowFonts(this) and the like
@@ -23,6 +23,8 @@
 // the screen, and runs the handlers through the central error report: an
 // exception in a handler is shown in the error box and the program goes on.
 // Modal showing goes through the test hook of Dialogs.h (ShowModal).
+#include "ui/Dialogs.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QSize>
@@ -50,8 +52,8 @@ enum class TFormFrame {
 
 // How a window is designed.
 struct TFormDesign {
-    QSize clientSize;                       // the client area; the user cannot resize it
-    QColor color;                           // background; invalid: the system's dialog colour
+    QSize clientSize{};                     // the client area; the user cannot resize it
+    QColor color{};                         // background; invalid: the system's dialog colour
     TFormFrame frame = TFormFrame::Dialog;
     // The window font "MS Sans Serif" (Tahoma where installed, see
     // DialogFonts.h): FontPixels high when not 0, else FontPoints.
@@ -101,6 +103,15 @@ protected:
     }
     // Call at the end of the derived constructor: runs FormCreate.
     void FinishCreation();
+    // A slot for connect() that runs Method of this window through the error
+    // report, with the signal's arguments (or with fewer, as connect allows).
+    template <class W, class... Args>
+    auto Handler(void (W::*method)(Args...))
+    {
+        return [window = static_cast<W*>(this), method](Args... args) {
+            RunHandler([&] { (window->*method)(args...); });
+        };
+    }
     // Runs Handler once the window is on the screen: at once outside the show
     // handlers, after the showing when called from FormShow or FormActivate.
     void WhenShown(std::function<void()> handler);
