@@ -25,7 +25,7 @@ bool CreateWindows()
         return false;
     }
     g_fontInstForm = std::make_unique<TFontInstForm>(g_form1.get());
-    TForm1::ShowFontWindow = [] { ShowModal(FontInstForm); };
+    TForm1::ShowFontWindow = [] { FontInstForm->ShowModal(); };
     // Further windows join here: the sample pages window (created after the
     // font window, but told first), add-to-cart, cart, leave-with-cart, order form.
     TForm1::TextWindows = {g_fontInstForm.get()};
