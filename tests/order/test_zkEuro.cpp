@@ -108,6 +108,10 @@ TEST(AmtFormat, EuroAmountsInTheSelectedCurrency)
         {3 * 7.99L, chf, "sFr 39,08"}, // one line amount, converted once
         {7.99L, chf, "sFr 13,03"},     // (three unit prices would make 39,09)
         {0, chf, "sFr 0,00"},
+        // rounded to 4 decimals first: 4.694976 -> 4.6950 -> 4,70 and
+        // 5.885022 -> 5.8850 -> 5,88 (a half cent goes to the even cent)
+        {2.88L, chf, "sFr 4,70"},
+        {3.61L, chf, "sFr 5,88"},
         {-3.5L, eur, "EUR -3,50"},
         {-3.5L, chf, "sFr -5,71"},
         {0.125L, eur, "EUR 0,12"},
