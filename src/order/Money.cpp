@@ -9,7 +9,7 @@ std::int64_t RoundHalfEven(Money value)
     if (!(value >= -limit && value < limit))
         throw std::overflow_error("amount out of the 64-bit range");
     Money whole = std::floor(value);
-    const Money fraction = value - whole; // exact: both share the same binary exponent range
+    const Money fraction = value - whole; // exact: x - floor(x) needs no rounding
     if (fraction > 0.5L || (fraction == 0.5L && std::fmod(whole, 2.0L) != 0))
         whole += 1;
     if (whole >= limit) // only for values in the last half unit below 2^63
