@@ -1,4 +1,6 @@
 #include "OrderState.h"
+#include "ProgramState.h"
+#include "core/Globals.h"
 
 #include "order/Ccard.h"
 #include "order/StrToInt.h"
@@ -76,7 +78,7 @@ TEST(CardTypeIndex, LengthsOutsideThirteenToSixteen)
 
 TEST(CardTypeName, NamesAndReasonsPerLanguage)
 {
-    OrderStateGuard guard;
+    ProgramStateGuard guard;
     const struct {
         const char* number;
         const char* english;
@@ -127,7 +129,7 @@ TEST(CardNumberPlausible, KindAndCheckDigit)
         {"4111-1111-1111-1111", false, "<Invalid number of digits>"},
         {"0000000000000000", false, "<Invalid number of digits>"}, // passes Luhn, no kind
     };
-    OrderStateGuard guard;
+    ProgramStateGuard guard;
     Language = 1;
     for (const auto& c : cases) {
         EXPECT_EQ(CardNumberPlausible(c.number), c.plausible) << c.number;

@@ -1,4 +1,6 @@
 #include "OrderState.h"
+#include "ProgramState.h"
+#include "core/Globals.h"
 
 #include "order/ConvertMessage.h"
 #include "order/StrToInt.h"
@@ -51,7 +53,7 @@ TEST(StrToInt, AnythingElseRaisesWithTheText)
 
 TEST(StrToInt, MessageInTheLanguageOfTheMoment)
 {
-    OrderStateGuard guard;
+    ProgramStateGuard guard;
     EXPECT_EQ(ConvertErrorMessage("-", 0), "'-' ist kein gültiger ganzzahliger Wert");
     EXPECT_EQ(ConvertErrorMessage("-", 1), "'-' is not a valid integer value");
     for (int language : {0, 1}) {

@@ -1,4 +1,6 @@
 #include "OrderState.h"
+#include "ProgramState.h"
+#include "core/Globals.h"
 
 #include "files/zkAssert.h"
 #include "order/Cart.h"
@@ -26,7 +28,7 @@ TEST(CartTable, StartsEmptyWithTheProductsInOrder)
     EXPECT_EQ(initial[15].Name, "Pinguinpaket 2.0");
     EXPECT_EQ(initial[15].Price, 9.99L);
 
-    OrderStateGuard guard;
+    ProgramStateGuard guard;
     CartItems = initial;
     EXPECT_TRUE(CartIsEmpty());
 }
@@ -35,7 +37,7 @@ TEST(CartTable, StartsEmptyWithTheProductsInOrder)
 // ClearCart empties it and keeps names and prices.
 TEST(CartTable, EmptinessAndClearing)
 {
-    OrderStateGuard guard;
+    ProgramStateGuard guard;
     for (int row : {1, 8, 15}) {
         for (std::int32_t count : {1, -1, 999, std::numeric_limits<std::int32_t>::min()}) {
             CartItems = InitialCartItems();

@@ -1,4 +1,6 @@
 #include "OrderState.h"
+#include "ProgramState.h"
+#include "core/Globals.h"
 
 #include "order/zkEuro.h"
 
@@ -13,7 +15,7 @@ using Items = std::vector<std::string>;
 
 TEST(CurrencyList, ThreeItemsInTableOrderPerLanguage)
 {
-    OrderStateGuard guard;
+    ProgramStateGuard guard;
     Language = 0;
     EXPECT_EQ(GetCurrencyList(), (Items{
                                      "EUR Euro (alle Kunden)",
@@ -90,7 +92,7 @@ TEST(ConvertCurrency, UnknownCodesLeaveTheAmountUnconverted)
 
 TEST(AmtFormat, EuroAmountsInTheSelectedCurrency)
 {
-    OrderStateGuard guard;
+    ProgramStateGuard guard;
     Language = 1;
     const Items items = GetCurrencyList();
     const std::string& eur = items[0];

@@ -3,6 +3,7 @@
 #include "app/Setmain.h"
 #include "core/Globals.h"
 #include "fonts/FontInst.h"
+#include "order/Cart.h"
 #include "ui/DialogFonts.h"
 #include "ui/zkImgMan.h"
 
@@ -22,6 +23,7 @@ ProgramStateGuard::ProgramStateGuard()
     Keep(TForm1::CloseGuard, std::function<bool()>());
     Keep(TForm1::ShowFontWindow, std::function<void()>());
     Keep(TForm1::TextWindows, std::vector<TTextWindow*>());
+    Keep(CartItems, InitialCartItems());
 }
 
 ProgramStateGuard::~ProgramStateGuard()

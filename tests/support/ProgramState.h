@@ -7,7 +7,8 @@
 // starts with; when it goes, what was there before comes back: media root "",
 // Language 1, no bonus set, no command line, lists not built, image library
 // not loaded (and Qt asked for its formats), dialog fonts not yet looked for,
-// no close guard, font window or text windows hooked to the main window.
+// no close guard, font window or text windows hooked to the main window, an
+// empty cart.
 // Every fixture holds one (declared before the windows it creates).
 class ProgramStateGuard {
 public:
