@@ -6,6 +6,8 @@
 // layer (files/zkFileSys.h) instead.
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 // A key of the Windows registry, or what stands in for it on other systems.
 class RegistryKey {
@@ -34,6 +36,21 @@ constexpr unsigned VerPlatformOther = 0xFFFF; // not Windows at all
 
 // Shell folder identifiers.
 constexpr int CsidlFonts = 0x0014;
+
+// A finished print file (PDF) for a queue of the system's print service.
+struct SpoolRequest {
+    std::string queue; // queue name; an instance part ("queue/instance") is dropped
+    std::string file;  // the document
+    std::string title; // job name shown in the queue
+    std::vector<std::pair<std::string, std::string>> options; // job options, in order
+};
+
+// The print service's answer: whether it took the job, and when not, why.
+struct SpoolResult {
+    int jobId = 0;     // the service's job number; 0 when the job was not taken
+    std::string error; // why not, in the service's words
+    bool Accepted() const { return jobId > 0; }
+};
 
 class Platform {
 public:
@@ -79,6 +96,11 @@ public:
     // was started; callers may ignore it.
     virtual bool OpenDocument(const std::string& file, const std::string& workDir,
                               bool maximized) = 0;
+
+    // --- printing -----------------------------------------------------------
+    // Hands a finished print file to a queue of the print service as one job
+    // and waits until the service has taken it or refused it.
+    virtual SpoolResult SubmitPrintFile(const SpoolRequest& request) = 0;
 };
 
 // The platform the program talks to. Set once at start (main) or by a test;

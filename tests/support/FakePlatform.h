@@ -70,4 +70,14 @@ public:
         openedDocuments.push_back({file, workDir, maximized});
         return openDocumentResult;
     }
+
+    // printing: every request is kept; the answer is spoolResult (job 1 taken
+    // unless a test says otherwise).
+    std::vector<SpoolRequest> spooled;
+    SpoolResult spoolResult{1, ""};
+    SpoolResult SubmitPrintFile(const SpoolRequest& request) override
+    {
+        spooled.push_back(request);
+        return spoolResult;
+    }
 };

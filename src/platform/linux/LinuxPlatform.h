@@ -22,6 +22,9 @@ public:
     }
     bool OpenDocument(const std::string& file, const std::string& workDir,
                       bool maximized) override;
+    // Through libcups, to the server it finds itself: CUPS_SERVER, the user's
+    // client.conf, then the local scheduler.
+    SpoolResult SubmitPrintFile(const SpoolRequest& request) override;
 
     // The announcement refreshes fontconfig's cache of the fonts folder, which
     // other programs read, and then adds the folder's fonts to this process's
