@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A private CUPS scheduler for the printing tests.
 #
-#   cups-test-server.sh start DIR   start a cupsd whose configuration, spool, cache
-#                                   and logs all live in DIR (created if missing)
+#   cups-test-server.sh start DIR [OWNER]
+#                                   start a cupsd whose configuration, spool, cache
+#                                   and logs all live in DIR (created if missing);
+#                                   with OWNER (a process ID) the cupsd also stops
+#                                   by itself once that process has ended
 #   cups-test-server.sh stop DIR    stop the cupsd started for DIR
 #
 # The scheduler listens only on the local socket DIR/cups.sock; point libcups
@@ -19,11 +22,13 @@
 # Works as root and as a normal user. Exit status 2: cupsd is not installed.
 set -euo pipefail
 
-usage() { echo "usage: $0 start|stop DIR" >&2; exit 64; }
-[ $# -eq 2 ] || usage
+usage() { echo "usage: $0 start DIR [OWNER] | stop DIR" >&2; exit 64; }
+[ $# -ge 2 ] && [ $# -le 3 ] || usage
 action="$1"
 base="$2"
+owner="${3:-}"
 [ -n "$base" ] || usage
+case "$owner" in *[!0-9]*) usage ;; esac
 
 find_cupsd() {
     local c
@@ -220,6 +225,16 @@ start() {
             exit 1
         fi
         if [ -S "$sock" ] && CUPS_SERVER="$sock" lpstat -r >/dev/null 2>&1; then
+            if [ -n "$owner" ]; then
+                # A watcher, detached from our output, that stops this cupsd
+                # when the owner ends without stopping it (a crashed test).
+                (
+                    while kill -0 "$owner" 2>/dev/null && kill -0 "$pid" 2>/dev/null; do
+                        sleep 1
+                    done
+                    kill -TERM "$pid" 2>/dev/null || true
+                ) </dev/null >/dev/null 2>&1 &
+            fi
             echo "CUPS_SERVER=$sock"
             return 0
         fi

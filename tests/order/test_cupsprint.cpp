@@ -1,0 +1,248 @@
+// Printing through a real CUPS: a private cupsd started by
+// scripts/cups-test-server.sh, whose queue "glyphora-file" writes each job to a
+// file, read back with pdftotext. Skipped only when cupsd is not installed.
+#include "order/PrintJob.h"
+#include "order/zkPrint.h"
+#include "platform/CupsPrint.h"
+#include "ui/PrintDialog.h"
+
+#include "PdfReadBack.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPageLayout>
+#include <QPrintDialog>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+// Records what it is given and answers as told.
+class FakeSpooler : public PrintSpooler {
+public:
+    SpoolResult Submit(const SpoolRequest& request) override
+    {
+        requests.push_back(request);
+        QFile file(QString::fromStdString(request.file));
+        if (file.open(QIODevice::ReadOnly))
+            documents.push_back(file.readAll());
+        return answer;
+    }
+    SpoolResult answer{17, ""};
+    std::vector<SpoolRequest> requests;
+    std::vector<QByteArray> documents;
+};
+
+// Prints a few lines through the helper on the printer the dialog hook chose.
+bool PrintLines(const std::string& queue, TPrintJob*& jobOut, std::unique_ptr<TPrintJob>& holder,
+                const std::function<void(QPrinter&)>& adjust = {})
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetPrintDialogHook([&](QPrinter& p) {
+        if (adjust)
+            adjust(p);
+        return ChooseQueue(queue);
+    });
+    const bool chosen = ExecutePrintDialog(printer, nullptr);
+    SetPrintDialogHook(nullptr);
+    if (!chosen)
+        return false;
+    holder = std::make_unique<TPrintJob>(printer);
+    jobOut = holder.get();
+    if (!holder->Begin())
+        return false;
+    TZkPrint page(holder->Canvas(), holder->Printer());
+    page.Setup(false);
+    page.ArialFont(18);
+    page.TextAt(420, "Bestellung");
+    page.TimesFont(10);
+    page.NewLine();
+    page.LineAt(420, "Quillmark Software GmbH");
+    page.LineAt(420, "Grüße aus Freiburg");
+    return holder->End();
+}
+
+} // namespace
+
+class CupsPrint : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // A short folder name: the scheduler's socket lives in it.
+        char pattern[] = "/tmp/glyphora-cups-XXXXXX";
+        if (!::mkdtemp(pattern)) {
+            failure_ = "cannot create a temporary folder";
+            return;
+        }
+        dir_ = pattern;
+        QProcess start;
+        start.start("bash", {GLYPHORA_CUPS_TEST_SERVER, "start", QString::fromStdString(dir_),
+                             QString::number(::getpid())});
+        start.waitForFinished(60000);
+        const QString out = QString::fromUtf8(start.readAllStandardOutput()).trimmed();
+        const std::string err = start.readAllStandardError().toStdString();
+        if (start.exitStatus() == QProcess::NormalExit && start.exitCode() == 2) {
+            skip_ = "cupsd is not installed (Debian package cups-daemon): "
+                    "printing through a real CUPS queue is not tested";
+            return;
+        }
+        if (start.exitStatus() != QProcess::NormalExit || start.exitCode() != 0 ||
+            !out.section('\n', -1).startsWith("CUPS_SERVER=")) {
+            failure_ = "the private cupsd did not start: " + err;
+            return;
+        }
+        // Before the application and the first QPrinter: libcups reads it once.
+        ::setenv("CUPS_SERVER", out.section('\n', -1).mid(12).toLocal8Bit().constData(), 1);
+        started_ = true;
+    }
+
+    static void TearDownTestSuite()
+    {
+        if (started_) {
+            QProcess stop;
+            stop.start("bash", {GLYPHORA_CUPS_TEST_SERVER, "stop", QString::fromStdString(dir_)});
+            stop.waitForFinished(30000);
+            started_ = false;
+        }
+        if (!dir_.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dir_, ec);
+        }
+    }
+
+    void SetUp() override
+    {
+        if (!skip_.empty())
+            GTEST_SKIP() << skip_;
+        ASSERT_TRUE(failure_.empty()) << failure_;
+        TestApp();
+        QFile::remove(Output());
+    }
+
+    static QString Output() { return QString::fromStdString(dir_ + "/output/glyphora-file"); }
+
+    // Waits until the queue has written a whole PDF.
+    static bool WaitForOutput()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30000) {
+            QFile file(Output());
+            if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed().endsWith("%%EOF"))
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+
+    static inline std::string dir_;
+    static inline std::string skip_;
+    static inline std::string failure_;
+    static inline bool started_ = false;
+};
+
+TEST_F(CupsPrint, PrintsThroughTheQueue)
+{
+    TPrintJob* job = nullptr;
+    std::unique_ptr<TPrintJob> holder;
+    ASSERT_TRUE(PrintLines("glyphora-file", job, holder))
+        << (job ? job->Error().detail : std::string("queue not listed"));
+    ASSERT_TRUE(WaitForOutput()) << "the queue wrote nothing";
+
+    const PdfContent pdf = ReadPdf(Output().toStdString());
+    ASSERT_EQ(pdf.pages.size(), 1u);
+    EXPECT_NEAR(pdf.pages[0].width, 595.3, 0.5); // the queue's A4
+    EXPECT_NE(pdf.Joined().find("Bestellung Quillmark Software GmbH Grüße aus Freiburg"),
+              std::string::npos) << pdf.Joined();
+    // Laid out inside the printable area that the queue's driver reports.
+    const QRectF paint = job->Printer().pageLayout().paintRect(QPageLayout::Point);
+    EXPECT_GT(paint.left(), 0);
+    EXPECT_NEAR(pdf.Find("Bestellung").at(0).xMin, paint.left() + 450 * 72 / 150 * 72.0 / 600, 0.13);
+}
+
+TEST_F(CupsPrint, RefusedJobIsReportedWithTheQueueAndTheReason)
+{
+    TPrintJob* job = nullptr;
+    std::unique_ptr<TPrintJob> holder;
+    ASSERT_FALSE(PrintLines("glyphora-rejecting", job, holder));
+    ASSERT_NE(job, nullptr) << "queue not listed";
+    EXPECT_EQ(job->Error().reason, PrintFailure::Rejected);
+    EXPECT_EQ(job->Error().printer, "glyphora-rejecting");
+    EXPECT_NE(job->Error().detail.find("not accepting"), std::string::npos) << job->Error().detail;
+}
+
+TEST_F(CupsPrint, JobCarriesTheDialogsSettings)
+{
+    // What goes to the print service: the rendered PDF and the options Qt's
+    // own CUPS printing would send.
+    FakeSpooler spooler;
+    ScopedSpooler use(&spooler);
+    TPrintJob* job = nullptr;
+    std::unique_ptr<TPrintJob> holder;
+    ASSERT_TRUE(PrintLines("glyphora-file", job, holder, [](QPrinter& p) {
+        p.setCopyCount(2);
+        p.setCollateCopies(true);
+        p.setDocName("Bestellung");
+    }));
+    ASSERT_EQ(spooler.requests.size(), 1u);
+    const SpoolRequest& sent = spooler.requests[0];
+    EXPECT_EQ(sent.queue, "glyphora-file");
+    EXPECT_EQ(sent.title, "Bestellung");
+    using Options = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(sent.options, (Options{{"media", "A4"}, {"copies", "2"}, {"Collate", "True"},
+                                     {"sides", "one-sided"}}));
+    ASSERT_EQ(spooler.documents.size(), 1u);
+    EXPECT_TRUE(spooler.documents[0].startsWith("%PDF-"));
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(sent.file))); // the rendering is gone
+    EXPECT_FALSE(QFile::exists(Output()));                        // nothing reached CUPS
+
+    // A refusal comes back with the service's words.
+    spooler.answer = {0, "Unauthorized"};
+    ASSERT_FALSE(PrintLines("glyphora-file", job, holder));
+    EXPECT_EQ(job->Error().reason, PrintFailure::Rejected);
+    EXPECT_EQ(job->Error().detail, "Unauthorized");
+}
+
+TEST_F(CupsPrint, TheRealDialogListsTheQueues)
+{
+    // The dialog itself (no hook): it lists the private queues; choosing one
+    // and pressing Print leaves that queue on the printer.
+    QPrinter printer(QPrinter::HighResolution);
+    QStringList listed;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return; // not up yet
+        poll.stop();
+        for (QComboBox* box : dialog->findChildren<QComboBox*>()) {
+            const int at = box->findText("glyphora-file");
+            if (at < 0)
+                continue;
+            for (int i = 0; i < box->count(); ++i)
+                listed << box->itemText(i);
+            box->setCurrentIndex(at);
+        }
+        if (listed.isEmpty())
+            dialog->reject();
+        else
+            dialog->accept();
+    });
+    poll.start(20);
+    const bool chosen = ExecutePrintDialog(printer, nullptr);
+    EXPECT_TRUE(listed.contains("glyphora-file")) << listed.join(", ").toStdString();
+    EXPECT_TRUE(listed.contains("glyphora-rejecting")) << listed.join(", ").toStdString();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(printer.printerName(), "glyphora-file");
+    EXPECT_TRUE(printer.outputFileName().isEmpty());
+}
