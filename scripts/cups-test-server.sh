@@ -19,7 +19,8 @@
 # with a file device the scheduler starts no process and writes nothing; so the
 # file queue has a small PPD whose one filter copies the document.
 #
-# Works as root and as a normal user. Exit status 2: cupsd is not installed.
+# Works as root and as a normal user. Exit status 2: cupsd is not installed
+# (CUPSD names the scheduler's program when it is not on the usual paths).
 set -euo pipefail
 
 usage() { echo "usage: $0 start DIR [OWNER] | stop DIR" >&2; exit 64; }
@@ -164,7 +165,8 @@ EOF
 
 start() {
     local cupsd_bin server_bin="" data_dir=/usr/share/cups
-    cupsd_bin="$(find_cupsd)"
+    cupsd_bin="${CUPSD:-$(find_cupsd)}"
+    [ -x "$cupsd_bin" ] || cupsd_bin=""
     for d in /usr/lib/cups /usr/libexec/cups /usr/local/lib/cups /usr/local/libexec/cups; do
         if [ -d "$d/backend" ]; then server_bin="$d"; break; fi
     done

@@ -1,6 +1,7 @@
 // Printing through a real CUPS: a private cupsd started by
 // scripts/cups-test-server.sh, whose queue "glyphora-file" writes each job to a
-// file, read back with pdftotext. Skipped only when cupsd is not installed.
+// file, read back with pdftotext. Skipped only when cupsd is not installed, and
+// then not in CI (GLYPHORA_REQUIRE_CUPS=1 turns the skip into a failure).
 #include "order/PrintJob.h"
 #include "order/zkPrint.h"
 #include "platform/CupsPrint.h"
@@ -92,8 +93,10 @@ protected:
         const QString out = QString::fromUtf8(start.readAllStandardOutput()).trimmed();
         const std::string err = start.readAllStandardError().toStdString();
         if (start.exitStatus() == QProcess::NormalExit && start.exitCode() == 2) {
-            skip_ = "cupsd is not installed (Debian package cups-daemon): "
-                    "printing through a real CUPS queue is not tested";
+            const char* require = std::getenv("GLYPHORA_REQUIRE_CUPS"); // set by CI
+            (require && *require == '1' ? failure_ : skip_) =
+                "cupsd is not installed (Debian package cups-daemon): "
+                "printing through a real CUPS queue is not tested";
             return;
         }
         if (start.exitStatus() != QProcess::NormalExit || start.exitCode() != 0 ||
