@@ -4,6 +4,7 @@
 // way message boxes and modal windows are answered (Dialogs.h).
 #include <functional>
 #include <string>
+#include <utility>
 
 class QPrinter;
 class QWidget;
