@@ -4,9 +4,10 @@
 // then not in CI (GLYPHORA_REQUIRE_CUPS=1 turns the skip into a failure).
 #include "order/PrintJob.h"
 #include "order/zkPrint.h"
-#include "platform/CupsPrint.h"
+#include "platform/linux/LinuxPlatform.h"
 #include "ui/PrintDialog.h"
 
+#include "FakePlatform.h"
 #include "PdfReadBack.h"
 #include "TestSupport.h"
 
@@ -28,10 +29,10 @@
 
 namespace {
 
-// Records what it is given and answers as told.
-class FakeSpooler : public PrintSpooler {
+// Records the print jobs it is given, with their documents, and answers as told.
+class RecordingPlatform : public FakePlatform {
 public:
-    SpoolResult Submit(const SpoolRequest& request) override
+    SpoolResult SubmitPrintFile(const SpoolRequest& request) override
     {
         requests.push_back(request);
         QFile file(QString::fromStdString(request.file));
@@ -132,6 +133,10 @@ protected:
         QFile::remove(Output());
     }
 
+    // The real print service, unless a test puts a fake in front of it.
+    LinuxPlatform linux_;
+    ScopedPlatform usePlatform_{&linux_};
+
     static QString Output() { return QString::fromStdString(dir_ + "/output/glyphora-file"); }
 
     // Waits until the queue has written a whole PDF.
@@ -188,8 +193,8 @@ TEST_F(CupsPrint, JobCarriesTheDialogsSettings)
 {
     // What goes to the print service: the rendered PDF and the options Qt's
     // own CUPS printing would send.
-    FakeSpooler spooler;
-    ScopedSpooler use(&spooler);
+    RecordingPlatform spooler;
+    ScopedPlatform use(&spooler);
     TPrintJob* job = nullptr;
     std::unique_ptr<TPrintJob> holder;
     ASSERT_TRUE(PrintLines("glyphora-file", job, holder, [](QPrinter& p) {
