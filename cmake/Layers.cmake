@@ -13,8 +13,11 @@ set(GLYPHORA_MAY_INCLUDE_fonts          core platform files ui fonts)
 set(GLYPHORA_MAY_INCLUDE_samples        core platform files ui samples)
 set(GLYPHORA_MAY_INCLUDE_order          core platform files ui order)
 set(GLYPHORA_MAY_INCLUDE_app            core platform files platform/linux ui fonts samples order app)
-# Command-line tools use the plain C++ layers only.
+# Command-line tools use the plain C++ layers only; a tool with an entry of
+# its own (tools/NAME) uses what that entry lists.
 set(GLYPHORA_MAY_INCLUDE_tools          core platform files fonts)
+# The window preview runs the program's own start-up.
+set(GLYPHORA_MAY_INCLUDE_tools/preview  ${GLYPHORA_MAY_INCLUDE_app})
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   # glyphora_library(TARGET FOLDER [QT] [SOURCES file...] [DEPENDS target...])

@@ -7,6 +7,7 @@
 #include "fonts/FontInst.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/Zkprgman.h"
+#include "samples/Pdf.h"
 #include "ui/Dialogs.h"
 #include "ui/TApplication.h"
 
@@ -15,6 +16,7 @@
 namespace {
 std::unique_ptr<TForm1> g_form1;
 std::unique_ptr<TFontInstForm> g_fontInstForm;
+std::unique_ptr<TPdfForm> g_pdfForm;
 }
 
 bool CreateWindows()
@@ -26,9 +28,9 @@ bool CreateWindows()
     }
     g_fontInstForm = std::make_unique<TFontInstForm>(g_form1.get());
     TForm1::ShowFontWindow = [] { FontInstForm->ShowModal(); };
-    // Further windows join here: the sample pages window (created after the
-    // font window, but told first), add-to-cart, cart, leave-with-cart, order form.
-    TForm1::TextWindows = {g_fontInstForm.get()};
+    g_pdfForm = std::make_unique<TPdfForm>(g_form1.get());
+    // Further windows join here: add-to-cart, cart, leave-with-cart, order form.
+    TForm1::TextWindows = {g_pdfForm.get(), g_fontInstForm.get()};
     return true;
 }
 
@@ -37,11 +39,21 @@ void DestroyWindows()
     TForm1::TextWindows.clear();
     TForm1::ShowFontWindow = nullptr;
     TForm1::CloseGuard = nullptr;
-    g_fontInstForm.reset(); // a child of the main window: it goes first
+    // Children of the main window: they go first.
+    g_pdfForm.reset();
+    g_fontInstForm.reset();
     g_form1.reset();
 }
 
 int RunProgram(int argc, char** argv)
+{
+    return RunProgramWith(argc, argv, [] {
+        Form1->show();
+        return QApplication::exec();
+    });
+}
+
+int RunProgramWith(int argc, char** argv, const std::function<int()>& run)
 {
     TApplication app(argc, argv);
     LinuxPlatform platform;
@@ -59,10 +71,8 @@ int RunProgram(int argc, char** argv)
 
     InitializeCom();
     int rc = 0;
-    if (CreateWindows()) {
-        Form1->show();
-        rc = app.exec();
-    }
+    if (CreateWindows())
+        rc = run();
     DestroyWindows();
     UninitializeCom();
     SetFileMessageHandler(nullptr);

@@ -52,6 +52,10 @@ public:
     // pages, font window, add-to-cart, cart, order form, leave-with-cart.
     static std::vector<TTextWindow*> TextWindows;
 
+    // Sets the language from the system and every window's texts with it, as
+    // the first showing does before the welcome.
+    void ChooseLanguage();
+
 public slots:
     void FormCreate() override;
     void FormShow() override;
@@ -93,7 +97,6 @@ public slots:
 private:
     void OpenCatalog();
     void SwitchLanguage(int language);
-    void ChooseLanguage();
     void Welcome();
     void LoadTitlePicture(bool english);
     void CreateControls();

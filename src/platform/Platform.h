@@ -101,6 +101,17 @@ public:
     // Hands a finished print file to a queue of the print service as one job
     // and waits until the service has taken it or refused it.
     virtual SpoolResult SubmitPrintFile(const SpoolRequest& request) = 0;
+
+    // --- PDF viewer ---------------------------------------------------------
+    // The program the system has registered for PDF documents, in the
+    // platform's own terms (the desktop entry of the default application; on
+    // Windows the registered command line, see PdfViewer.h); "" when none is
+    // registered or what is registered cannot be used.
+    virtual std::string PdfViewer() = 0;
+    // Starts Viewer (from PdfViewer) on Document as a process of its own,
+    // maximised where the platform can, and does not wait for it. Never goes
+    // through a shell. Returns whether it could be started; callers may ignore it.
+    virtual bool StartPdfViewer(const std::string& viewer, const std::string& document) = 0;
 };
 
 // The platform the program talks to. Set once at start (main) or by a test;

@@ -55,16 +55,17 @@ void LoadImageLibrary(const std::string& folder)
 
 void UnloadImageLibrary() { ImageLibraryReady = false; }
 
-void DrawPicture(QPainter& painter, const std::string& path, int yOffset)
+QSize DrawPicture(QPainter& painter, const std::string& path, int yOffset)
 {
     if (!ImageLibraryReady)
-        return;
+        return {};
     const std::string resolved = MediaPath(path);
     if (!zkfile_sys::FileExists(resolved))
-        return;
+        return {};
     QImageReader reader(QString::fromStdString(resolved));
     const QImage image = reader.read();
     if (image.isNull())
-        return;
+        return {};
     painter.drawImage(QPoint(0, yOffset), image);
+    return image.size();
 }

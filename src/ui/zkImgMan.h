@@ -2,6 +2,7 @@
 // The image library: opens the CD's GIF and BMP pictures and draws them. It is
 // backed by Qt's image readers; it is "ready" when those can read GIF and BMP.
 #include <QByteArrayList>
+#include <QSize>
 #include <stdexcept>
 #include <string>
 
@@ -24,8 +25,8 @@ void UnloadImageLibrary();
 // Draws the picture file at Path unscaled into the painter's device with its
 // top left corner at (0, YOffset); the device cuts what lies outside. Nothing is
 // drawn when the file is missing, the library is not ready or the picture
-// cannot be read.
-void DrawPicture(QPainter& painter, const std::string& path, int yOffset = 0);
+// cannot be read. Returns the picture's size; empty when nothing was drawn.
+QSize DrawPicture(QPainter& painter, const std::string& path, int yOffset = 0);
 
 extern const char* const ImageLibraryWarning;
 

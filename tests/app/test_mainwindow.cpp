@@ -1,6 +1,8 @@
 #include "core/Globals.h"
 #include "app/Program.h"
 #include "app/Setmain.h"
+#include "fonts/FontInst.h"
+#include "samples/Pdf.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 #include "ui/zkImgMan.h"
@@ -304,6 +306,23 @@ TEST_F(MainWindowTest, SwitchWithoutEnglishTitleStillTellsTheOtherWindows)
     EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONERROR | MB_OK));
     EXPECT_TRUE(Form1->TitleImage->Picture().isNull());
     EXPECT_EQ(Form1->Menu10Label->text(), "Exit");
+}
+
+TEST_F(MainWindowTest, SamplePagesWindowIsCreatedAfterTheFontWindowAndToldFirst)
+{
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    ASSERT_NE(PdfForm, nullptr);
+    const QObjectList windows = Form1->children();
+    EXPECT_LT(windows.indexOf(FontInstForm), windows.indexOf(PdfForm));
+    EXPECT_EQ(TForm1::TextWindows,
+              (std::vector<TTextWindow*>{PdfForm, FontInstForm}));
+    Form1->SwitchToEnglish();
+    EXPECT_EQ(PdfForm->windowTitle(), "Glyphora Euro Edition: type samples");
+    Form1->SwitchToGerman();
+    EXPECT_EQ(PdfForm->windowTitle(), "Schriftmuster");
+    DestroyWindows();
+    EXPECT_EQ(PdfForm, nullptr);
 }
 
 TEST(CaptionRule, AmpersandsOnLabelsAndButtons)

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Platform.h"
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -79,5 +80,23 @@ public:
     {
         spooled.push_back(request);
         return spoolResult;
+    }
+
+    // PDF viewer: what is registered ("" for none) and what was started;
+    // onStartViewer runs while a start is asked for.
+    std::string pdfViewer = "viewer";
+    bool startViewerResult = true;
+    struct StartedViewer {
+        std::string viewer, document;
+    };
+    std::vector<StartedViewer> startedViewers;
+    std::function<void()> onStartViewer;
+    std::string PdfViewer() override { return pdfViewer; }
+    bool StartPdfViewer(const std::string& viewer, const std::string& document) override
+    {
+        startedViewers.push_back({viewer, document});
+        if (onStartViewer)
+            onStartViewer();
+        return startViewerResult;
     }
 };

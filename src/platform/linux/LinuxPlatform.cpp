@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxPlatform.h"
 
+#include "platform/linux/GioViewer.h"
 #include "platform/linux/LinuxFonts.h"
 #include "platform/Locale.h"
 #include "platform/Zkprgman.h"
@@ -38,6 +39,13 @@ bool LinuxPlatform::OpenDocument(const std::string& file, const std::string& wor
     // QDesktopServices hands the URL to the desktop's opener directly; no shell
     // ever sees the path.
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+std::string LinuxPlatform::PdfViewer() { return DefaultApplicationFor(PdfContentType); }
+
+bool LinuxPlatform::StartPdfViewer(const std::string& viewer, const std::string& document)
+{
+    return LaunchApplication(viewer, document);
 }
 
 std::string LinuxPlatform::SpecialFolder(int csidl)

@@ -4,7 +4,8 @@
 #include <set>
 
 // Linux (and other X11/Wayland desktops): Qt for the display and the desktop's
-// default programs (xdg-open, started without a shell), fontconfig for fonts.
+// default programs (xdg-open, started without a shell), GIO for the PDF
+// viewer, fontconfig for fonts.
 class LinuxPlatform : public Platform {
 public:
     int DisplayBitsPerPixel() override;
@@ -25,6 +26,10 @@ public:
     // Through libcups, to the server it finds itself: CUPS_SERVER, the user's
     // client.conf, then the local scheduler.
     SpoolResult SubmitPrintFile(const SpoolRequest& request) override;
+    // The desktop's default application for PDF documents (GIO, GioViewer.h).
+    // It cannot be asked to start maximised: the desktop decides.
+    std::string PdfViewer() override;
+    bool StartPdfViewer(const std::string& viewer, const std::string& document) override;
 
     // The announcement refreshes fontconfig's cache of the fonts folder, which
     // other programs read, and then adds the folder's fonts to this process's

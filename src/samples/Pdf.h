@@ -1,0 +1,45 @@
+#pragma once
+// The sample pages window: the type-sample pages of the CD as a list of
+// pictures, one per page; a click opens the page's PDF document in the viewer
+// the system has registered for PDF documents.
+#include "ui/Form.h"
+#include "ui/ListBox.h"
+
+#include <string>
+
+class TLabel;
+
+class TPdfForm : public TForm, public TTextWindow {
+    Q_OBJECT
+public:
+    explicit TPdfForm(QWidget* parent = nullptr);
+
+    TLabel* Label1;
+    // Items "1" to "19", drawn as the pages' pictures; item i stands for page i + 1.
+    TListBox* ListBox;
+
+    void SetEnglish() override;
+    void SetGerman() override;
+
+public slots:
+    void FormCreate() override;
+    void FormShow() override;
+    void FormKeyPress(QChar key) override;
+    void ListBoxClick();
+    void ListBoxKeyPress(QChar key);
+    void ListBoxDrawItem(QPainter& canvas, int index, const QRect& rect, TOwnerDrawState state);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FitToScreen();
+};
+
+extern TPdfForm* PdfForm;
+
+// Starts the viewer the system has registered for PDF documents on
+// MediaRoot + FileName and does not wait for it. False when no viewer is
+// registered (nothing is started); true otherwise, whether or not the viewer
+// could really be started: what it or the system then shows is what the user sees.
+bool OpenPdfInViewer(const std::string& fileName);

@@ -1,0 +1,71 @@
+// glyphora-preview's refusals, run as a program.
+#include "TestSupport.h"
+
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+struct ToolRun {
+    int code = -1; // -1: did not end normally
+    std::string out, err;
+};
+
+// Runs the preview on a display platform that does not exist: a run that got
+// as far as making windows would stop there instead of ending with its code.
+ToolRun RunPreview(const QStringList& args)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "glyphora-no-display");
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(GLYPHORA_PREVIEW), args);
+    ToolRun run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput().toStdString();
+    run.err = process.readAllStandardError().toStdString();
+    return run;
+}
+
+TEST(Preview, RefusesWithOneLineAndCodeTwoBeforeAnyWindow)
+{
+    MediaFixture media;
+    MediaFixture::Options none;
+    none.systemFolder = false;
+    MediaFixture noSystem(none);
+    std::string noSlash = media.Root();
+    noSlash.pop_back();
+    const QString root = QString::fromStdString(media.Root());
+    struct Case {
+        QStringList args;
+        std::string says;
+    } cases[] = {
+        {{}, "usage: glyphora-preview ROOT/ WINDOW [ROW...]"},
+        {{root}, "usage: glyphora-preview ROOT/ WINDOW [ROW...]"},
+        {{root, "nonesuch"}, "unknown window \"nonesuch\""},
+        {{root, "Samples"}, "unknown window \"Samples\""},
+        {{QString::fromStdString(noSystem.Root()), "samples"}, "no QMSYS folder"},
+        {{QString::fromStdString(noSlash), "samples"}, "no QMSYS folder"},
+        {{"/", "samples"}, "no QMSYS folder"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun run = RunPreview(c.args);
+        const std::string args = c.args.join(' ').toStdString();
+        EXPECT_EQ(run.code, 2) << args << "\n" << run.err;
+        EXPECT_EQ(run.err.find(c.says), std::string("glyphora-preview: ").size()) << args << "\n" << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        EXPECT_TRUE(!run.err.empty() && run.err.back() == '\n') << run.err;
+        EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    // The same display platform stops a run that gets as far as its windows.
+    EXPECT_EQ(RunPreview({root, "samples"}).code, -1);
+}
+
+} // namespace
