@@ -91,11 +91,6 @@ void TPdfForm::FormShow()
             ListBox->addItem(QString::number(page));
     }
     FitToScreen();
-    // The frame's height is known once the window is on the screen.
-    WhenShown([this] {
-        FitToScreen();
-        CentreOnScreen();
-    });
 }
 
 void TPdfForm::FitToScreen()

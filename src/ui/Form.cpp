@@ -11,6 +11,8 @@
 #include <QShowEvent>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 Qt::WindowFlags FrameFlags(TFormFrame frame)
@@ -90,12 +92,28 @@ void TForm::SetOuterHeight(int height)
 {
     const int frame = frameGeometry().height() - geometry().height();
     SetClientSize({width(), height - frame});
+    pendingOuterHeight_ = frame == 0 ? height : 0;
 }
 
 void TForm::CentreOnScreen()
 {
     if (QScreen* s = screen())
         move(s->availableGeometry().center() - rect().center());
+}
+
+bool TForm::event(QEvent* event)
+{
+    // By its activation the window manager has framed the window.
+    if (event->type() == QEvent::WindowActivate && pendingOuterHeight_ > 0) {
+        const int height = std::exchange(pendingOuterHeight_, 0);
+        const int frame = frameGeometry().height() - geometry().height();
+        if (frame > 0) {
+            SetClientSize({width(), height - frame});
+            if (design_.centred)
+                CentreOnScreen();
+        }
+    }
+    return QDialog::event(event);
 }
 
 void TForm::showEvent(QShowEvent* event)

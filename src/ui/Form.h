@@ -117,11 +117,14 @@ protected:
     void WhenShown(std::function<void()> handler);
     // Sets the client size and keeps it fixed.
     void SetClientSize(const QSize& size);
-    // Sets the height of the whole window, frame included (the frame's
-    // height is known once the window has been on the screen).
+    // Sets the height of the whole window, frame included. The frame's
+    // height is known once the window is on the screen: until then the
+    // client area gets the whole height, and the height is set again (and the
+    // window centred again, by its design) when the window is first activated.
     void SetOuterHeight(int height);
     void CentreOnScreen();
 
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -129,5 +132,6 @@ protected:
 private:
     TFormDesign design_;
     bool showing_ = false;
+    int pendingOuterHeight_ = 0; // to be set again once the frame is known
     std::function<void()> unregister_;
 };
