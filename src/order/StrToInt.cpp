@@ -1,12 +1,9 @@
 #include "order/StrToInt.h"
 
-#include "core/Globals.h"
-#include "order/ConvertMessage.h"
-
 #include <limits>
 
 EConvertError::EConvertError(const std::string& text)
-    : std::runtime_error(ConvertErrorMessage(text, Language)), text_(text)
+    : std::runtime_error("not a whole number: '" + text + "'"), text_(text)
 {
 }
 

@@ -5,8 +5,9 @@
 #include <stdexcept>
 #include <string>
 
-// The text is not a whole number. Carries the text as it was given; what()
-// is the message in the language that was current when it was raised.
+// The text is not a whole number. Carries the text as it was given; what the
+// user reads is worded by the ordering windows (OrderTexts.h), what() only
+// names the text for the developer.
 class EConvertError : public std::runtime_error {
 public:
     explicit EConvertError(const std::string& text);

@@ -2,7 +2,7 @@
 
 #include "core/Globals.h"
 #include "files/zkAssert.h"
-#include "order/Cart.h"
+#include "order/CartItems.h"
 #include "order/Utf8Chars.h"
 
 #include <iostream>

@@ -6,11 +6,14 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <utility>
+
 const char* const ProgramTitle = "Glyphora Starter Edition";
 
 namespace {
 MessageBoxHook g_boxHook;
 ModalHook g_modalHook;
+ExceptionWording g_wording;
 
 QWidget* FocusedWindow()
 {
@@ -78,8 +81,18 @@ int ShowModal(QDialog* dialog)
     return dialog->exec();
 }
 
+ExceptionWording SetExceptionWording(ExceptionWording wording)
+{
+    return std::exchange(g_wording, std::move(wording));
+}
+
 void ShowException(const std::exception& e)
 {
+    if (g_wording)
+        if (std::optional<std::string> text = g_wording(e)) {
+            ProgramErrorBox(*text);
+            return;
+        }
     ProgramErrorBox(e.what());
 }
 

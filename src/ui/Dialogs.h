@@ -4,6 +4,7 @@
 // a person (see SetMessageBoxHook and SetModalHook).
 #include <exception>
 #include <functional>
+#include <optional>
 #include <string>
 
 class QWidget;
@@ -49,6 +50,13 @@ int ShowModal(QDialog* dialog);
 // The application's standard error report: the exception's message in an
 // error box. The program goes on.
 void ShowException(const std::exception& e);
+// Exceptions of the logic carry data, not sentences; the window library that
+// knows them tells the error report how the user reads them. A wording gives
+// the text in the current language, or nothing for exceptions it does not
+// know (the report then shows what()). Returns the previous wording, which a
+// new one passes the others on to.
+using ExceptionWording = std::function<std::optional<std::string>(const std::exception&)>;
+ExceptionWording SetExceptionWording(ExceptionWording wording);
 void ShowCurrentException(); // call inside a catch block
 // Runs a handler the way the event loop does: an escaping exception is reported.
 void RunHandler(const std::function<void()>& handler);

@@ -1,8 +1,3 @@
-#include "OrderState.h"
-#include "ProgramState.h"
-#include "core/Globals.h"
-
-#include "order/ConvertMessage.h"
 #include "order/StrToInt.h"
 
 #include <gtest/gtest.h>
@@ -47,22 +42,6 @@ TEST(StrToInt, AnythingElseRaisesWithTheText)
             ADD_FAILURE() << "accepted \"" << text << "\"";
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.Text(), text);
-        }
-    }
-}
-
-TEST(StrToInt, MessageInTheLanguageOfTheMoment)
-{
-    ProgramStateGuard guard;
-    EXPECT_EQ(ConvertErrorMessage("-", 0), "'-' ist kein gültiger ganzzahliger Wert");
-    EXPECT_EQ(ConvertErrorMessage("-", 1), "'-' is not a valid integer value");
-    for (int language : {0, 1}) {
-        Language = language;
-        try {
-            StrToInt("12a");
-            ADD_FAILURE() << "accepted";
-        } catch (const EConvertError& e) {
-            EXPECT_EQ(std::string(e.what()), ConvertErrorMessage("12a", language));
         }
     }
 }

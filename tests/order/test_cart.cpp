@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 
 #include "files/zkAssert.h"
-#include "order/Cart.h"
+#include "order/CartItems.h"
 #include "order/Money.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "app/Setmain.h"
 #include "core/Globals.h"
 #include "fonts/FontInst.h"
-#include "order/Cart.h"
+#include "order/CartItems.h"
 #include "ui/DialogFonts.h"
 #include "ui/zkImgMan.h"
 

@@ -1,9 +1,9 @@
-#include "order/Cart.h"
+#include "order/CartItems.h"
 
 #include "files/zkAssert.h"
 
 namespace {
-const char* const kUnit = "Cart";
+const char* const kUnit = "CartItems";
 
 constexpr TCartTable kInitial = {{{
     {0, "--not-not--", 99.00L},
