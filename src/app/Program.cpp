@@ -5,6 +5,8 @@
 #include "files/zkFile.h"
 #include "files/zkTTF.h"
 #include "fonts/FontInst.h"
+#include "order/Exitcart.h"
+#include "order/OrderWindows.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "platform/Zkprgman.h"
 #include "samples/Pdf.h"
@@ -17,6 +19,7 @@ namespace {
 std::unique_ptr<TForm1> g_form1;
 std::unique_ptr<TFontInstForm> g_fontInstForm;
 std::unique_ptr<TPdfForm> g_pdfForm;
+std::unique_ptr<TOrderWindows> g_orderWindows;
 }
 
 bool CreateWindows()
@@ -29,8 +32,11 @@ bool CreateWindows()
     g_fontInstForm = std::make_unique<TFontInstForm>(g_form1.get());
     TForm1::ShowFontWindow = [] { FontInstForm->ShowModal(); };
     g_pdfForm = std::make_unique<TPdfForm>(g_form1.get());
-    // Further windows join here: add-to-cart, cart, leave-with-cart, order form.
+    g_orderWindows = std::make_unique<TOrderWindows>(g_form1.get());
     TForm1::TextWindows = {g_pdfForm.get(), g_fontInstForm.get()};
+    for (TTextWindow* w : g_orderWindows->TextWindows())
+        TForm1::TextWindows.push_back(w);
+    TForm1::CloseGuard = CartCloseGuard;
     return true;
 }
 
@@ -40,6 +46,7 @@ void DestroyWindows()
     TForm1::ShowFontWindow = nullptr;
     TForm1::CloseGuard = nullptr;
     // Children of the main window: they go first.
+    g_orderWindows.reset();
     g_pdfForm.reset();
     g_fontInstForm.reset();
     g_form1.reset();

@@ -2,6 +2,10 @@
 #include "app/Program.h"
 #include "app/Setmain.h"
 #include "fonts/FontInst.h"
+#include "order/Addcart.h"
+#include "order/Cart.h"
+#include "order/CartItems.h"
+#include "order/Exitcart.h"
 #include "samples/Pdf.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
@@ -11,6 +15,7 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -229,6 +234,36 @@ TEST_F(MainWindowTest, ExitAsksTheCloseGuard)
     EXPECT_FALSE(ImageLibraryReady);
 }
 
+// The ordering windows follow the sample pages window at start-up and hear
+// every language switch after the font window; the cart guards the close.
+TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
+{
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    ASSERT_TRUE(AddCartForm && CartForm && ExitCartForm);
+    const std::vector<QObject*> windows = {FontInstForm, PdfForm, AddCartForm, CartForm,
+                                           ExitCartForm};
+    std::vector<QObject*> created;
+    for (QObject* child : Form1->children())
+        if (std::find(windows.begin(), windows.end(), child) != windows.end())
+            created.push_back(child);
+    EXPECT_EQ(created, windows);
+    EXPECT_EQ(TForm1::TextWindows, (std::vector<TTextWindow*>{PdfForm, FontInstForm, AddCartForm,
+                                                              CartForm, ExitCartForm}));
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+
+    CartItems[2].Count = 1;
+    ModalScript modal;
+    modal.steps.push_back([](QDialog*) { ExitCartForm->Button1->click(); });
+    Form1->close();
+    EXPECT_TRUE(Form1->isVisible());
+    modal.steps.push_back([](QDialog*) { ExitCartForm->Button3->click(); });
+    Form1->close();
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(modal.shown, (std::vector<QDialog*>{ExitCartForm, ExitCartForm}));
+}
+
 class RecordingWindow : public TTextWindow {
 public:
     RecordingWindow(std::string name, std::vector<std::string>& log) : name_(name), log_(log) {}
@@ -315,8 +350,9 @@ TEST_F(MainWindowTest, SamplePagesWindowIsCreatedAfterTheFontWindowAndToldFirst)
     ASSERT_NE(PdfForm, nullptr);
     const QObjectList windows = Form1->children();
     EXPECT_LT(windows.indexOf(FontInstForm), windows.indexOf(PdfForm));
-    EXPECT_EQ(TForm1::TextWindows,
-              (std::vector<TTextWindow*>{PdfForm, FontInstForm}));
+    ASSERT_GE(TForm1::TextWindows.size(), 2u); // the ordering windows follow
+    EXPECT_EQ(TForm1::TextWindows[0], PdfForm);
+    EXPECT_EQ(TForm1::TextWindows[1], FontInstForm);
     Form1->SwitchToEnglish();
     EXPECT_EQ(PdfForm->windowTitle(), "Glyphora Euro Edition: type samples");
     Form1->SwitchToGerman();

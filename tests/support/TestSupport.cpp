@@ -4,13 +4,17 @@
 #include "files/zkTTF.h"
 #include "ui/TApplication.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPointer>
+#include <QTimer>
 
 #include <gif_lib.h>
 
 #include <cctype>
+#include <map>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -55,6 +59,56 @@ std::vector<std::string> BoxAnswerer::Texts() const
         out.push_back(b.text);
     return out;
 }
+
+// --- ModalScript ---------------------------------------------------------------
+
+namespace {
+// Counts the showings of the windows it watches, so that a check meant for
+// one showing leaves a later one alone.
+class ShowingCounter : public QObject {
+public:
+    std::map<const QObject*, int> showings;
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            ++showings[watched];
+        return false;
+    }
+};
+} // namespace
+
+ModalScript::ModalScript() : counter_(std::make_unique<ShowingCounter>())
+{
+    SetModalHook([this](QDialog* dialog) {
+        shown.push_back(dialog);
+        if (!dialog->isVisible()) {
+            // Nothing would end this loop: only hiding a visible window does.
+            ++hiddenWhileModal;
+            dialog->show();
+            dialog->hide();
+            return;
+        }
+        auto* counter = static_cast<ShowingCounter*>(counter_.get());
+        dialog->installEventFilter(counter);
+        const int showing = counter->showings[dialog];
+        if (!steps.empty()) {
+            Step step = std::move(steps.front());
+            steps.pop_front();
+            step(dialog);
+        }
+        // After what the window posted for itself (a close waiting for the
+        // end of its showing).
+        QPointer<QDialog> guard(dialog);
+        QTimer::singleShot(0, counter, [this, counter, guard, showing] {
+            if (guard && guard->isVisible() && counter->showings[guard.data()] == showing) {
+                ++leftOpen;
+                guard->reject();
+            }
+        });
+    });
+}
+
+ModalScript::~ModalScript() { SetModalHook(nullptr); }
 
 // --- MessageCatcher ----------------------------------------------------------
 

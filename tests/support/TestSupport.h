@@ -8,10 +8,14 @@
 #include <QColor>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QApplication;
+class QDialog;
+class QObject;
 
 // The one application object of a test program (created on first use, offscreen).
 QApplication& TestApp();
@@ -28,6 +32,28 @@ public:
     std::vector<MessageBoxRequest> boxes;
     std::deque<int> answers;
     std::vector<std::string> Texts() const;
+};
+
+// Answers modal windows while it lives: every modal showing runs the next
+// step on the window once it is up; a step acts on it and normally closes it.
+// A window still open once the step's events have run is closed and counted
+// in leftOpen; a modal loop found running on a hidden window is ended and
+// counted in hiddenWhileModal.
+class ModalScript {
+public:
+    using Step = std::function<void(QDialog*)>;
+    ModalScript();
+    ~ModalScript();
+    ModalScript(const ModalScript&) = delete;
+    ModalScript& operator=(const ModalScript&) = delete;
+
+    std::deque<Step> steps;
+    std::vector<QDialog*> shown; // every window shown modally, in order
+    int leftOpen = 0;
+    int hiddenWhileModal = 0;
+
+private:
+    std::unique_ptr<QObject> counter_;
 };
 
 // Collects what the file library and the font reader show while it lives

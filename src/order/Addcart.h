@@ -1,0 +1,51 @@
+#pragma once
+// The add-to-cart dialog, the entry of the ordering: asks how many copies of
+// one product go into the cart, then shows the cart window.
+#include "ui/Form.h"
+
+#include <cstdint>
+
+class QLineEdit;
+class QPushButton;
+class TLabel;
+struct TAddCartTexts;
+
+class TAddCartForm : public TForm, public TTextWindow {
+    Q_OBJECT
+public:
+    explicit TAddCartForm(QWidget* parent = nullptr);
+
+    TLabel* Label1;
+    QLineEdit* NumEdit;
+    TLabel* Label2;
+    TLabel* ProductLabel;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+
+    // The product row (1 to 15) being added.
+    std::int32_t ProductNo = 0;
+    // The dialog was left with OK and its number stored.
+    bool Confirmed = false;
+
+    // Asks for the number of copies of product Row (1 to 15), proposing one
+    // more than the cart holds; the confirmed number replaces the row's count
+    // as entered, and the cart window follows.
+    void AddToCart(int row);
+
+    void SetEnglish() override;
+    void SetGerman() override;
+
+public slots:
+    void FormCreate() override;
+    void FormShow() override;
+    void OKButtonClick();
+    void CancelButtonClick();
+
+protected:
+    void FormKeyPress(QChar key) override;
+
+private:
+    void ApplyTexts(const TAddCartTexts& texts);
+};
+
+extern TAddCartForm* AddCartForm;
