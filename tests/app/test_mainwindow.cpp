@@ -19,6 +19,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 const QColor BarFill(0, 64, 128), BarHover(0, 128, 192), Silver(192, 192, 192);

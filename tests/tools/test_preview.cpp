@@ -54,6 +54,12 @@ TEST(Preview, RefusesWithOneLineAndCodeTwoBeforeAnyWindow)
         {{QString::fromStdString(noSystem.Root()), "samples"}, "no QMSYS folder"},
         {{QString::fromStdString(noSlash), "samples"}, "no QMSYS folder"},
         {{"/", "samples"}, "no QMSYS folder"},
+        {{root, "order"}, "order needs a product row (1 to 15)"},
+        {{root, "order", "11", "16"}, "\"16\" is not a product row (1 to 15)"},
+        {{root, "order", "0"}, "\"0\" is not a product row"},
+        {{root, "order", "11 "}, "\"11 \" is not a product row"},
+        {{root, "quit", "2", "-2"}, "\"-2\" is not a product row"},
+        {{root, "quit", "x"}, "\"x\" is not a product row"},
     };
     for (const Case& c : cases) {
         const ToolRun run = RunPreview(c.args);
@@ -66,6 +72,8 @@ TEST(Preview, RefusesWithOneLineAndCodeTwoBeforeAnyWindow)
     }
     // The same display platform stops a run that gets as far as its windows.
     EXPECT_EQ(RunPreview({root, "samples"}).code, -1);
+    EXPECT_EQ(RunPreview({root, "order", "1", "15"}).code, -1);
+    EXPECT_EQ(RunPreview({root, "quit"}).code, -1);
 }
 
 } // namespace

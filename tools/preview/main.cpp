@@ -4,13 +4,19 @@
 // the program's order, the language chosen from the system's locale as the
 // main window chooses it, the texts set through the same switch), then shows
 // the named window modally instead of the main menu and ends with 0 when it
-// closes. A missing argument, an unknown window or a ROOT without QMSYS ends
-// with a one-line message on standard error and 2, before any window exists.
+// closes. A missing argument, an unknown window, a ROOT without QMSYS or rows
+// the window does not take end with a one-line message on standard error and
+// 2, before any window exists.
 #include "app/Program.h"
 #include "app/Setmain.h"
 #include "app/Startup.h"
+#include "order/Addcart.h"
+#include "order/CartItems.h"
 #include "samples/Pdf.h"
 
+#include <QApplication>
+
+#include <charconv>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,14 +25,60 @@ namespace {
 
 using Rows = std::vector<std::string>;
 
+// Product rows 1 to 15 of the cart, as the command line gives them.
+int ProductRow(const std::string& text)
+{
+    int row = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), row);
+    if (error != std::errc() || end != text.data() + text.size() || row < FirstCartRow ||
+        row > LastCartRow)
+        return 0;
+    return row;
+}
+
+// Why the rows are not product rows; empty when they are.
+std::string RefuseProductRows(const Rows& rows)
+{
+    for (const std::string& text : rows)
+        if (!ProductRow(text))
+            return "\"" + text + "\" is not a product row (1 to 15)";
+    return {};
+}
+
 // The windows the preview shows: one row each. The rows of the command line
-// go to the window's entry; what they mean is up to the window.
+// go to the window's entry; what they mean is up to the window, which may
+// refuse them before start-up. Show returns the exit code.
 struct TPreviewWindow {
     const char* name;
-    void (*show)(const Rows& rows);
+    std::string (*refuseRows)(const Rows& rows); // null: any rows
+    int (*show)(const Rows& rows);
 };
 const TPreviewWindow PreviewWindows[] = {
-    {"samples", [](const Rows&) { PdfForm->ShowModal(); }},
+    {"samples", nullptr,
+     [](const Rows&) {
+         PdfForm->ShowModal();
+         return 0;
+     }},
+    // The add-to-cart dialog and the cart window for each product in turn.
+    {"order",
+     [](const Rows& rows) {
+         return rows.empty() ? std::string("order needs a product row (1 to 15)")
+                             : RefuseProductRows(rows);
+     },
+     [](const Rows& rows) {
+         for (const std::string& text : rows)
+             AddCartForm->AddToCart(ProductRow(text));
+         return 0;
+     }},
+    // One copy of each product in the cart, then the main menu: closing it
+    // asks the leave-with-cart dialog.
+    {"quit", RefuseProductRows,
+     [](const Rows& rows) {
+         for (const std::string& text : rows)
+             ++CartItems[ProductRow(text)].Count;
+         Form1->show();
+         return QApplication::exec();
+     }},
 };
 
 int Refuse(const std::string& line)
@@ -61,13 +113,15 @@ int main(int argc, char** argv)
     if (IsSwitchParameter(root) || !HasSystemFolder(root))
         return Refuse("no QMSYS folder in \"" + root + "\" (a CD tree's root ends in /)");
     const Rows rows(argv + 3, argv + argc);
+    if (window->refuseRows)
+        if (const std::string why = window->refuseRows(rows); !why.empty())
+            return Refuse(why);
 
     // The program sees itself started with the CD tree as its only parameter.
     char* programArgv[] = {argv[0], argv[1], nullptr};
     int programArgc = 2;
     return RunProgramWith(programArgc, programArgv, [&] {
         Form1->ChooseLanguage();
-        window->show(rows);
-        return 0;
+        return window->show(rows);
     });
 }
