@@ -278,6 +278,10 @@ TEST_F(Master, EveryListedFileIsThereWithItsExactNameAndIsReadable)
 
 TEST_F(Master, PicturesOpenWithTheirSizesAndDepths)
 {
+    // Every file the tool writes gets the same mode (the catalog's stands for
+    // them), so that another user can read a tree mastered under any umask
+    // that lets him read the catalog.
+    const fs::perms written = fs::status(tree / "HTML/index.htm").permissions();
     int gifs = 0;
     for (const char* folder : {"QMSYS/MCD", "QMSYS/SCD", "QMSYS/UCD"})
         for (const auto& f : fs::directory_iterator(tree / folder)) {
@@ -285,6 +289,7 @@ TEST_F(Master, PicturesOpenWithTheirSizesAndDepths)
                 continue;
             ++gifs;
             SCOPED_TRACE(f.path().string());
+            EXPECT_EQ(fs::status(f.path()).permissions(), written);
             // A GIF with a global colour table of at most 256 colours.
             const std::string bytes = ReadBytes(f.path());
             ASSERT_GE(bytes.size(), 13u);

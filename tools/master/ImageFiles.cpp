@@ -19,6 +19,21 @@ void WriteFile(const fs::path& path, const std::string& bytes)
         throw Failure("cannot write " + path.string() + ": " + std::strerror(errno));
 }
 
+namespace {
+
+// giflib's output function: collects the bytes in the std::string of UserData.
+int CollectGifBytes(GifFileType* gif, const GifByteType* bytes, int count)
+{
+    static_cast<std::string*>(gif->UserData)->append(reinterpret_cast<const char*>(bytes),
+                                                     static_cast<std::size_t>(count));
+    return count;
+}
+
+} // namespace
+
+// Encoded in memory and written by WriteFile, so that the file is made like
+// every other file of the tree (giflib's own file creation makes it readable
+// for its owner alone).
 void WriteGif(const fs::path& path, const Indexed& picture)
 {
     int size = 2;
@@ -29,7 +44,8 @@ void WriteGif(const fs::path& path, const Indexed& picture)
         colors[i] = {picture.palette[i].r, picture.palette[i].g, picture.palette[i].b};
 
     int error = 0;
-    GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+    std::string bytes;
+    GifFileType* gif = EGifOpen(&bytes, CollectGifBytes, &error);
     if (!gif)
         throw Failure("cannot write " + path.string() + ": " + GifErrorString(error));
     ColorMapObject* map = GifMakeMapObject(size, colors.data());
@@ -52,6 +68,7 @@ void WriteGif(const fs::path& path, const Indexed& picture)
     }
     if (!ok)
         throw Failure("cannot write " + path.string() + ": " + GifErrorString(error));
+    WriteFile(path, bytes);
 }
 
 namespace {
