@@ -8,11 +8,14 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -259,6 +262,36 @@ TEST(LinuxLookups, FontsKeyFollowsFontconfig)
     EXPECT_TRUE(IsFontInstalled("!DejaVu Sans", "Bold")); // family form: every style
     EXPECT_FALSE(IsFontInstalled("Tahoma", "Regular"));
     EXPECT_FALSE(IsFontInstalled("Tahoma Standard", "Regular"));
+}
+
+// The desktop's opener starts in the working folder asked for (the catalog's
+// HTML folder), not in the program's, and gets the document as a file URL.
+TEST(LinuxDocuments, OpenerStartsInTheWorkingFolder)
+{
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("bin"), html = dir.filePath("HTML"), log = dir.filePath("log");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(html));
+    QFile opener(bin + "/xdg-open");
+    ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\n"
+                 "pwd -P > \"$GLYPHORA_OPENER_LOG.part\"\n"
+                 "printf '%s\\n' \"$@\" >> \"$GLYPHORA_OPENER_LOG.part\"\n"
+                 "mv \"$GLYPHORA_OPENER_LOG.part\" \"$GLYPHORA_OPENER_LOG\"\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string path = bin.toStdString() + ":" + (std::getenv("PATH") ? std::getenv("PATH") : "");
+    ScopedEnv usePath("PATH", path.c_str());
+    ScopedEnv useLog("GLYPHORA_OPENER_LOG", log.toStdString().c_str());
+
+    LinuxPlatform linux;
+    ASSERT_TRUE(linux.OpenDocument("index.htm", html.toStdString(), true));
+    for (int waited = 0; waited < 200 && !QFile::exists(log); ++waited)
+        ::usleep(50 * 1000);
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << "the opener did not run";
+    const QStringList lines = QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts);
+    const QString htmlReal = QDir(html).canonicalPath();
+    EXPECT_EQ(lines, (QStringList{htmlReal, QUrl::fromLocalFile(html + "/index.htm").toString()}));
 }
 
 } // namespace

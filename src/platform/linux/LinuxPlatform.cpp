@@ -7,7 +7,9 @@
 
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QUrl>
 
 #include <cstdlib>
@@ -36,9 +38,16 @@ bool LinuxPlatform::OpenDocument(const std::string& file, const std::string& wor
     std::string path = file;
     if (!path.empty() && path.front() != '/' && !workDir.empty())
         path = workDir + "/" + file;
-    // QDesktopServices hands the URL to the desktop's opener directly; no shell
-    // ever sees the path.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+    // The desktop's opener, started directly (no shell ever sees the path) in
+    // the working folder asked for, so that what it starts finds the files
+    // beside the document.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!opener.isEmpty())
+        return QProcess::startDetached(opener, {url.toString()}, QString::fromStdString(workDir));
+    // Without xdg-open Qt looks for the desktop's own opener; that one starts
+    // in the program's current folder.
+    return QDesktopServices::openUrl(url);
 }
 
 std::string LinuxPlatform::PdfViewer() { return DefaultApplicationFor(PdfContentType); }
