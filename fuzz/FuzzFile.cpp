@@ -50,8 +50,8 @@ const std::string& FuzzFileWith(const std::uint8_t* data, std::size_t size)
 void LoadFuzzFont(const std::uint8_t* data, std::size_t size)
 {
     const std::string& name = FuzzFileWith(data, size);
+    TTTFObject font;
     try {
-        TTTFObject font;
         font.LoadFromFile(name);
         // Touch what the reader produced.
         std::size_t total = 0;
@@ -63,4 +63,8 @@ void LoadFuzzFont(const std::uint8_t* data, std::size_t size)
             std::abort();
     } catch (const std::runtime_error&) {
     }
+    // Whatever the directory claims, the tables never take more memory than
+    // the file has, also when the load failed part-way.
+    if (font.LoadedBytes() > static_cast<std::int64_t>(size))
+        std::abort();
 }

@@ -9,5 +9,6 @@
 const std::string& FuzzFileWith(const std::uint8_t* data, std::size_t size);
 
 // Loads the file as a font; the reader's ordinary failures (std::runtime_error)
-// are expected, anything else escapes and counts as a finding.
+// are expected, anything else escapes and counts as a finding, and so do table
+// blocks that add up to more bytes than the input has.
 void LoadFuzzFont(const std::uint8_t* data, std::size_t size);

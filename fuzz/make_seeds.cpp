@@ -45,6 +45,10 @@ int main(int argc, char** argv)
 
     write("load", "simple", SimpleFont("Seed Sans"));
     write("load", "many_glyphs", ManyGlyphNamesFont(300));
+    // A directory that repeats one tag over the whole file (the reader loads
+    // each tag once and never more than the file's size).
+    write("load", "repeated_tag", RepeatedTagFont("Seed Repeated", 32 * 1024));
+    write("load", "repeated_head", RepeatedTagFont("Seed Repeated", 8 * 1024, "head"));
     for (const auto& [n, table] : names)
         write("load", "name_" + n, Font({{"head", Head()}, {"OS/2", OS2(1)}, {"name", table}, {"post", Post({0, 3}, {})}}));
     for (const auto& [n, table] : posts)

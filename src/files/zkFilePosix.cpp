@@ -21,10 +21,14 @@
 // The folder and path operations below are plain POSIX.
 #include "files/zkFileSys.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <thread>
+#include <utility>
+
+#include <csignal>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -194,6 +198,7 @@ public:
         if (fd_ >= 0)
             ::close(fd_);
     }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
@@ -295,73 +300,302 @@ bool IsDiskFull(const std::error_code& error)
            (error.category() == std::generic_category() && error.value() == EDQUOT);
 }
 
-TCopyResult CopyToHiddenFile(const std::string& source, const std::string& folder)
+bool IsFileTooLarge(const std::error_code& error)
+{
+    return error == std::errc::file_too_large;
+}
+
+// --- files taken from the CD ------------------------------------------------------
+
+std::int64_t MaxCdFileBytes(CdFileKind kind)
+{
+    switch (kind) {
+    case CdFileKind::List: return MaxListFileBytes;
+    case CdFileKind::Picture: return MaxPictureFileBytes;
+    case CdFileKind::Font: return MaxFontFileBytes;
+    }
+    return 0;
+}
+
+namespace {
+
+CdFileFailure FailureOfErrno(int err)
+{
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return CdFileFailure::Missing;
+    case EACCES:
+    case EPERM: return CdFileFailure::AccessDenied;
+    case EISDIR: return CdFileFailure::Folder;
+    case ENXIO: // a socket, or a device without its driver
+    case ENODEV: return CdFileFailure::NotRegular;
+    default: return CdFileFailure::ReadFailed;
+    }
+}
+
+CdFileFailure FailureOfMode(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return CdFileFailure::Folder;
+    return S_ISREG(mode) ? CdFileFailure::None : CdFileFailure::NotRegular;
+}
+
+// Opens a file of the CD for reading: regular files within the bound only,
+// never blocking. `size` gets the file's size.
+Descriptor OpenCdFile(const std::string& path, CdFileKind kind, std::int64_t& size,
+                      TCdFileResult& result)
+{
+    auto fail = [&result](CdFileFailure failure, int err) {
+        result.failure = failure;
+        result.error = err ? std::error_code(err, std::generic_category()) : std::error_code();
+        return Descriptor(-1);
+    };
+    // Looked at before opening, so that no device is ever opened (opening
+    // some has effects of its own) ...
+    struct stat st;
+    if (path.empty())
+        return fail(CdFileFailure::Missing, ENOENT);
+    if (::stat(path.c_str(), &st) != 0)
+        return fail(FailureOfErrno(errno), errno);
+    if (const CdFileFailure f = FailureOfMode(st.st_mode); f != CdFileFailure::None)
+        return fail(f, 0);
+    // ... and once more after, on what was opened: the name may have been
+    // replaced meanwhile. O_NONBLOCK: opening a named pipe returns at once.
+    int fd;
+    do {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return fail(FailureOfErrno(errno), errno);
+    Descriptor file(fd);
+    if (::fstat(fd, &st) != 0)
+        return fail(CdFileFailure::ReadFailed, errno);
+    if (const CdFileFailure f = FailureOfMode(st.st_mode); f != CdFileFailure::None)
+        return fail(f, 0);
+    if (st.st_size > MaxCdFileBytes(kind))
+        return fail(CdFileFailure::TooLarge, 0);
+    // Regular files never block; the flag goes all the same, reads wait as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    size = st.st_size;
+    return file;
+}
+
+} // namespace
+
+TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& data)
+{
+    data.clear();
+    TCdFileResult result;
+    std::int64_t size = 0;
+    Descriptor file = OpenCdFile(path, kind, size, result);
+    if (!result)
+        return result;
+    // Never more than the size it had when it was opened, whatever it does meanwhile.
+    data.resize(static_cast<std::size_t>(size));
+    errno = 0;
+    const std::int64_t got = Read(file.get(), data.data(), size);
+    if (got < size && errno != 0) {
+        data.clear();
+        result.failure = CdFileFailure::ReadFailed;
+        result.error = LastError();
+        return result;
+    }
+    data.resize(static_cast<std::size_t>(got));
+    return result;
+}
+
+// --- hidden copies ------------------------------------------------------------------
+
+namespace {
+
+constexpr char HiddenCopyPrefix[] = ".glyphora-";
+constexpr std::size_t HiddenCopyRandom = 6; // the XXXXXX of mkostemp
+
+// Ignores SIGXFSZ for the whole process, once: a write beyond the file size
+// limit then fails with EFBIG instead of ending the program in the middle of
+// a copy.
+void IgnoreFileSizeSignal()
+{
+    static const bool ignored = [] {
+        struct sigaction action{};
+        action.sa_handler = SIG_IGN;
+        sigemptyset(&action.sa_mask);
+        return ::sigaction(SIGXFSZ, &action, nullptr) == 0;
+    }();
+    (void)ignored;
+}
+
+// Creates the hidden file and holds it (a shared flock, which readers of the
+// copy may share and RemoveStaleHiddenCopies cannot take). When a cleaner of
+// another process took the new file before it was held, it is made anew.
+int CreateHeldHiddenFile(const std::string& folder, std::string& path)
+{
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        path = folder + "/" + HiddenCopyPrefix + std::string(HiddenCopyRandom, 'X');
+        const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+        if (fd < 0)
+            return -1;
+        struct stat st{};
+        while (::flock(fd, LOCK_SH) != 0 && errno == EINTR) {
+        }
+        if (::fstat(fd, &st) == 0 && st.st_nlink > 0)
+            return fd;
+        ::close(fd); // removed by a cleaner between creation and holding
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+THiddenCopy::THiddenCopy(std::string path, THandle hold) : path_(std::move(path)), hold_(hold) {}
+
+THiddenCopy::THiddenCopy(THiddenCopy&& other) noexcept
+    : path_(std::exchange(other.path_, {})), hold_(std::exchange(other.hold_, InvalidFileHandle))
+{
+}
+
+THiddenCopy& THiddenCopy::operator=(THiddenCopy&& other) noexcept
+{
+    if (this != &other) {
+        Discard();
+        path_ = std::exchange(other.path_, {});
+        hold_ = std::exchange(other.hold_, InvalidFileHandle);
+    }
+    return *this;
+}
+
+THiddenCopy::~THiddenCopy() { Discard(); }
+
+std::error_code THiddenCopy::MoveTo(const std::string& dest)
+{
+    if (const std::error_code ec = RenameEntry(path_, dest))
+        return ec;
+    path_.clear();
+    Close(std::exchange(hold_, InvalidFileHandle));
+    return {};
+}
+
+void THiddenCopy::Discard() noexcept
+{
+    // Removed while still held, so that no cleaner ever sees it unheld.
+    RemoveFile(path_);
+    path_.clear();
+    Close(std::exchange(hold_, InvalidFileHandle));
+}
+
+bool IsHiddenCopyName(const std::string& name)
+{
+    const std::size_t prefix = sizeof HiddenCopyPrefix - 1;
+    if (name.size() != prefix + HiddenCopyRandom || name.compare(0, prefix, HiddenCopyPrefix) != 0)
+        return false;
+    for (std::size_t i = prefix; i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+void RemoveStaleHiddenCopies(const std::string& folder)
+{
+    for (const std::string& name : FolderEntries(folder)) {
+        if (!IsHiddenCopyName(name))
+            continue;
+        const std::string path = folder + "/" + name;
+        // O_NOFOLLOW: a link of that name is left alone, and so is what it leads to.
+        Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
+                                                 O_NOFOLLOW));
+        struct stat opened{};
+        if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+            continue;
+        // Held by a copy that is still going on (here or in another process).
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue;
+        // Still the same file under that name: then it is ours to remove.
+        struct stat named{};
+        if (::lstat(path.c_str(), &named) == 0 && named.st_dev == opened.st_dev &&
+            named.st_ino == opened.st_ino)
+            ::unlink(path.c_str());
+    }
+}
+
+TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const std::string& folder)
 {
     using Side = TCopyResult::Side;
+    IgnoreFileSizeSignal();
     TCopyResult result;
     auto fail = [&result](Side side, std::error_code error) {
         result.failed = side;
         result.error = error;
-        return result;
+        return std::move(result);
     };
 
-    Descriptor in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    struct stat st{};
-    if (in.get() < 0 || ::fstat(in.get(), &st) != 0)
-        return fail(Side::Source, LastError());
-    if (S_ISDIR(st.st_mode))
-        return fail(Side::Source, std::make_error_code(std::errc::is_a_directory));
+    TCdFileResult opened;
+    std::int64_t remaining = 0;
+    Descriptor in = OpenCdFile(source, kind, remaining, opened);
+    if (!opened) {
+        result.sourceFailure = opened.failure;
+        return fail(Side::Source, opened.error);
+    }
 
-    std::string pattern = folder + "/.glyphora-XXXXXX";
-    const int outFd = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (outFd < 0)
+    std::string path;
+    Descriptor out(CreateHeldHiddenFile(folder, path));
+    if (out.get() < 0)
         return fail(Side::Target, LastError());
-    Descriptor out(outFd);
-    auto failAndRemove = [&](Side side, std::error_code error) {
-        ::unlink(pattern.c_str());
-        return fail(side, error);
-    };
+    // A second descriptor holds the file from here on, and beyond the end of
+    // the writing; the copy is removed again unless it succeeds.
+    const int hold = ::fcntl(out.get(), F_DUPFD_CLOEXEC, 0);
+    if (hold < 0) {
+        const std::error_code error = LastError();
+        ::unlink(path.c_str());
+        return fail(Side::Target, error);
+    }
+    THiddenCopy copy(path, hold);
 
     // The kernel copies without a trip through this process where it can;
     // otherwise (other file systems, older kernels) block by block.
     bool kernelCopy = true;
     std::vector<char> buffer;
-    for (;;) {
+    while (remaining > 0) {
         ssize_t n;
         if (kernelCopy) {
-            n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, 1 << 30, 0);
+            const auto chunk = static_cast<size_t>(std::min<std::int64_t>(remaining, 1 << 30));
+            n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, chunk, 0);
             if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
                           errno == EOPNOTSUPP || errno == EBADF)) {
                 kernelCopy = false; // nothing was copied by the failed call
                 continue;
             }
-            if (n < 0 && (errno == ENOSPC || errno == EDQUOT))
-                return failAndRemove(Side::Target, LastError());
+            if (n < 0 && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+                return fail(Side::Target, LastError());
         } else {
             if (buffer.empty())
                 buffer.resize(64 * 1024);
-            n = ::read(in.get(), buffer.data(), buffer.size());
+            const auto chunk = static_cast<size_t>(
+                std::min<std::int64_t>(remaining, static_cast<std::int64_t>(buffer.size())));
+            n = ::read(in.get(), buffer.data(), chunk);
             if (n > 0) {
                 errno = 0;
                 if (Write(out.get(), buffer.data(), n) != n)
-                    return failAndRemove(Side::Target,
-                                         errno ? LastError()
-                                               : std::make_error_code(std::errc::io_error));
+                    return fail(Side::Target, errno ? LastError()
+                                                    : std::make_error_code(std::errc::io_error));
             }
         }
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            return failAndRemove(Side::Source, LastError());
+            return fail(Side::Source, LastError());
         }
         if (n == 0)
-            break;
+            break; // the source became shorter meanwhile
+        remaining -= n;
     }
     // Readable for everyone, like a file copied by hand.
     ::fchmod(out.get(), 0644);
     if (out.Close() != 0)
-        return failAndRemove(Side::Target, LastError());
-    result.path = pattern;
+        return fail(Side::Target, LastError());
+    result.copy = std::move(copy);
     return result;
 }
 

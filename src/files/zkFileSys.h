@@ -60,17 +60,97 @@ void RemoveFile(const std::string& path) noexcept;
 // Whether an error means that the disc or the user's quota is full.
 bool IsDiskFull(const std::error_code& error);
 
-// Copies Source into a new file in Folder whose name starts with "." (hidden:
+// Whether an error means that the file would grow beyond the size the system
+// allows this process (EFBIG; the signal that would end the program for it is
+// ignored, see CopyToHiddenFile).
+bool IsFileTooLarge(const std::error_code& error);
+
+// --- files taken from the CD ------------------------------------------------------
+// Everything the program reads from the CD, or from a copy of its tree that
+// anyone can make, is opened here: opening never blocks (a named pipe in place
+// of a file), only regular files are taken (links are followed), and each kind
+// of file has a bound on its size.
+
+enum class CdFileKind { List, Picture, Font };
+
+// The bounds, in bytes. A list file of 1200 entries has some 100 KB; the
+// largest pictures, the 24-bit title and page BMPs, stay under 1 MB; the
+// TrueType files of large families reach some 30 MB.
+constexpr std::int64_t MaxListFileBytes = std::int64_t{4} << 20;
+constexpr std::int64_t MaxPictureFileBytes = std::int64_t{32} << 20;
+constexpr std::int64_t MaxFontFileBytes = std::int64_t{64} << 20;
+std::int64_t MaxCdFileBytes(CdFileKind kind);
+
+// Why a file of the CD was not taken.
+enum class CdFileFailure {
+    None,
+    Missing,      // nothing there, or a folder on the way is missing
+    AccessDenied, // the system refuses to open it
+    Folder,       // a folder where a file should be
+    NotRegular,   // a named pipe, a device, a socket (also behind a link)
+    TooLarge,     // larger than the bound of its kind
+    ReadFailed,   // the system reported an error while opening or reading
+};
+
+struct TCdFileResult {
+    CdFileFailure failure = CdFileFailure::None;
+    std::error_code error; // the system's code where it gave one
+    explicit operator bool() const { return failure == CdFileFailure::None; }
+};
+
+// Reads a whole file of the CD (at most the bound of its kind) into Data.
+// On failure Data is empty.
+TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& data);
+
+// --- hidden copies ------------------------------------------------------------------
+
+// A copy made by CopyToHiddenFile. While the object lives the file is held, so
+// that RemoveStaleHiddenCopies (of this or another process) leaves it alone;
+// when the object goes the file is removed, unless MoveTo put it in place.
+class THiddenCopy {
+public:
+    THiddenCopy() = default;
+    THiddenCopy(std::string path, THandle hold);
+    THiddenCopy(THiddenCopy&& other) noexcept;
+    THiddenCopy& operator=(THiddenCopy&& other) noexcept;
+    ~THiddenCopy();
+
+    const std::string& Path() const { return path_; }
+    // Renames the copy to Dest, replacing a file there; afterwards the copy is
+    // no longer removed.
+    std::error_code MoveTo(const std::string& dest);
+    // Removes the copy now.
+    void Discard() noexcept;
+
+private:
+    std::string path_;
+    THandle hold_ = InvalidFileHandle;
+};
+
+// Copies Source, a file of the CD of the given kind (opened as ReadCdFile
+// does), into a new file in Folder whose name starts with "." (hidden:
 // programs that scan the folder skip it), readable by everyone. On success
-// `path` names the complete copy; on failure nothing is left in Folder and
-// `failed` tells which side the error is on. A source that is a folder fails
-// on the source side with is_a_directory.
+// `copy` holds the complete copy; on failure nothing is left in Folder and
+// `failed` tells which side the error is on (`sourceFailure` why the source
+// was not taken). At most the size the source had when it was opened is
+// copied. The signal a process gets for writing beyond its file size limit
+// (SIGXFSZ) is ignored from the first copy on: the write fails instead and the
+// copy reports IsFileTooLarge.
 struct TCopyResult {
     enum class Side { None, Source, Target };
     Side failed = Side::None;
+    CdFileFailure sourceFailure = CdFileFailure::None;
     std::error_code error;
-    std::string path;
+    THiddenCopy copy;
 };
-TCopyResult CopyToHiddenFile(const std::string& source, const std::string& folder);
+TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind,
+                             const std::string& folder);
+
+// Removes from Folder what copies that never finished left behind (a killed
+// process): regular files named as CopyToHiddenFile names them that no living
+// THiddenCopy holds. Nothing else is touched: no other name, no link, no folder.
+void RemoveStaleHiddenCopies(const std::string& folder);
+// Whether Name has the form of CopyToHiddenFile's names (".glyphora-XXXXXX").
+bool IsHiddenCopyName(const std::string& name);
 
 } // namespace zkfile_sys

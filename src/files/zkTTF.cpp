@@ -130,6 +130,26 @@ TTFMessageHandler SetTTFMessageHandler(TTFMessageHandler handler)
     return g_messages.Set(std::move(handler));
 }
 
+// --- failures ------------------------------------------------------------------
+
+ETTFError::ETTFError(TFontDefect defect, const std::string& check, const std::string& unit,
+                     int line)
+    : EAssertionFailed(check, unit, line), defect_(defect)
+{
+}
+
+TFontDefect FontDefectOf(const std::exception& failure)
+{
+    if (const auto* e = dynamic_cast<const ETTFError*>(&failure))
+        return e->Defect();
+    // The file library's fills: the file delivers less than its size, or a
+    // position the font names lies beyond its end.
+    if (dynamic_cast<const EReadTooLittle*>(&failure) ||
+        dynamic_cast<const EReadBeyondEOF*>(&failure))
+        return TFontDefect::Damaged;
+    return TFontDefect::Unreadable;
+}
+
 // --- conversion helpers ----------------------------------------------------------
 
 void SwapWord(std::uint16_t& value)
@@ -259,11 +279,12 @@ void TTTFObject::Reset()
     names_ = {};
     glyphNames_.clear();
     tableData_.clear();
+    loadedBytes_ = 0;
 }
 
-void TTTFObject::Fail(const std::string& what, int line) const
+void TTTFObject::Fail(TFontDefect defect, const std::string& what, int line) const
 {
-    AssertionFailed(what + " in " + fileName_, kUnit, line);
+    throw ETTFError(defect, what + " in " + fileName_, kUnit, line);
 }
 
 void TTTFObject::LoadFromFile(const std::string& fileName)
@@ -305,7 +326,7 @@ int TTTFObject::IndexOfTable(const std::string& tag) const
 {
     const int index = FindTable(tag);
     if (index < 0)
-        Fail("table \"" + tag + "\" missing", __LINE__);
+        Fail(TFontDefect::NotTrueType, "table \"" + tag + "\" missing", __LINE__);
     return index;
 }
 
@@ -371,16 +392,16 @@ void TTTFObject::ReadTableDirectory()
 
     const int numTables = offsetTable_.numTables;
     if (numTables > kMaxTableDirEntries)
-        Fail("table directory has " + std::to_string(numTables) + " entries (at most " +
-                 std::to_string(kMaxTableDirEntries) + ")",
+        Fail(TFontDefect::NotTrueType, "table directory has " + std::to_string(numTables) +
+                 " entries (at most " + std::to_string(kMaxTableDirEntries) + ")",
              __LINE__);
 
     std::vector<std::uint8_t> dir(static_cast<std::size_t>(numTables) * 16);
     const std::int64_t got = ReadFromFile(12, dir.data(), static_cast<std::int64_t>(dir.size()));
-    // An entry the file does not hold completely is no entry.
-    const int complete = static_cast<int>(got / 16);
-    tableDir_.resize(static_cast<std::size_t>(complete));
-    for (int i = 0; i < complete; ++i) {
+    if (got < static_cast<std::int64_t>(dir.size()))
+        Fail(TFontDefect::Damaged, "the file ends inside its table directory", __LINE__);
+    tableDir_.resize(static_cast<std::size_t>(numTables));
+    for (int i = 0; i < numTables; ++i) {
         const std::uint8_t* e = dir.data() + 16 * i;
         TTableDirEntry& entry = tableDir_[static_cast<std::size_t>(i)];
         Bytes(entry.tag, e);
@@ -390,34 +411,59 @@ void TTTFObject::ReadTableDirectory()
     }
 }
 
+// The one place where the reader allocates for a file's contents.
+std::vector<std::uint8_t> TTTFObject::AllocateBlock(std::int64_t bytes)
+{
+    loadedBytes_ += bytes;
+    return std::vector<std::uint8_t>(static_cast<std::size_t>(bytes));
+}
+
 void TTTFObject::LoadTables()
 {
     if (LastTable() + 1 > kMaxTableBlocks)
-        Fail("font has " + std::to_string(LastTable() + 1) + " tables (at most " +
-                 std::to_string(kMaxTableBlocks) + " can be loaded)",
+        Fail(TFontDefect::NotTrueType, "font has " + std::to_string(LastTable() + 1) +
+                 " tables (at most " + std::to_string(kMaxTableBlocks) + " can be loaded)",
              __LINE__);
     tableData_.clear();
     tableData_.reserve(tableDir_.size());
     const std::int64_t size = reader_.Size64();
-    for (const TTableDirEntry& entry : tableDir_) {
+
+    // Checked on the directory alone, before anything is allocated, so that
+    // GetFontFullName, which loads fewer tables, fails exactly when a full
+    // load does: every table lies inside the file, and the tables (each tag
+    // counted once) claim no more bytes than the file has.
+    std::vector<bool> first(tableDir_.size(), false);
+    std::int64_t claimed = 0;
+    for (std::size_t i = 0; i < tableDir_.size(); ++i) {
+        const TTableDirEntry& entry = tableDir_[i];
         const std::int64_t off = entry.offset;
         const std::int64_t len = entry.length;
-        // A table that runs past the end of the file is read short: the block
-        // holds what the file has, never more than the file's size.
-        const std::int64_t avail = off < size ? std::min(len, size - off) : 0;
-        if (namesOnly_ && avail > 0 && !IsDecodedTable(entry.tag)) {
+        if (len > 0 && (off > size || len > size - off))
+            Fail(TFontDefect::Damaged, "table \"" + TagToString(entry.tag.data()) +
+                     "\" runs past the end of the file (" + std::to_string(off) + " + " +
+                     std::to_string(len) + " > " + std::to_string(size) + ")",
+                 __LINE__);
+        first[i] = FindTable(TagToString(entry.tag.data())) == static_cast<int>(i);
+        if (first[i])
+            claimed += len;
+    }
+    if (claimed > size)
+        Fail(TFontDefect::Damaged, "the tables claim " + std::to_string(claimed) +
+                 " bytes, more than the file's " + std::to_string(size),
+             __LINE__);
+
+    for (std::size_t i = 0; i < tableDir_.size(); ++i) {
+        const TTableDirEntry& entry = tableDir_[i];
+        if (!first[i] || (namesOnly_ && !IsDecodedTable(entry.tag))) {
             tableData_.emplace_back();
             continue;
         }
-        std::vector<std::uint8_t> block(static_cast<std::size_t>(avail));
-        if (avail > 0) {
-            block.resize(static_cast<std::size_t>(ReadFromFile(off, block.data(), avail)));
-        } else if (len > 0) {
-            // Starts at or past the end: at the end nothing is read, past it
-            // the reader reports the position beyond the end.
-            std::uint8_t probe;
-            ReadFromFile(off, &probe, 1);
-        }
+        std::vector<std::uint8_t> block = AllocateBlock(entry.length);
+        const auto len = static_cast<std::int64_t>(block.size());
+        if (ReadFromFile(entry.offset, block.data(), len) < len)
+            Fail(TFontDefect::Damaged, "the file ends inside table \"" +
+                     TagToString(entry.tag.data()) + "\"",
+                 __LINE__);
         tableData_.push_back(std::move(block));
     }
 }
@@ -510,7 +556,8 @@ void TTTFObject::ReadNames()
     const std::uint16_t count = U16(header + 2);
     const std::uint16_t stringOffset = U16(header + 4);
     if (format != 0)
-        Fail("name table of format " + std::to_string(format) + " (only format 0 is read)",
+        Fail(TFontDefect::Unsupported,
+             "name table of format " + std::to_string(format) + " (only format 0 is read)",
              __LINE__);
 
     // Only this much of a string is ever kept: 255 UTF-16 units or 255 bytes.
@@ -557,7 +604,8 @@ void TTTFObject::ReadGlyphNames()
     if (version != 0x00020000u) {
         char v[16];
         std::snprintf(v, sizeof v, "0x%08X", static_cast<unsigned>(version));
-        Fail(std::string("post table of version ") + v + " (only version 2.0 has glyph names)",
+        Fail(TFontDefect::Unsupported,
+             std::string("post table of version ") + v + " (only version 2.0 has glyph names)",
              __LINE__);
     }
 

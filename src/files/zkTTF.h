@@ -5,8 +5,13 @@
 // loads the raw bytes of every table and decodes "head", "OS/2", "name" (the
 // strings of name IDs 0 to 20) and "post" (the glyph names). It is strict: a
 // font without one of these four tables, with a "name" table of another format
-// than 0 or a "post" table of another version than 2.0 fails to load with
-// EAssertionFailed naming zkTTF and the file.
+// than 0 or a "post" table of another version than 2.0, and a font whose
+// directory or tables run past the end of the file, fail to load with
+// ETTFError (an EAssertionFailed naming zkTTF and the file).
+//
+// What it loads is bounded by the file: each tag's table once (a directory
+// that repeats a tag gets the first one), never more bytes in all than the
+// file has.
 //
 // Name strings are UTF-8, at most 255 bytes, never cut inside a character.
 // Glyph names are kept as the font's bytes.
@@ -26,6 +31,30 @@
 // restores the default.
 using TTFMessageHandler = LibraryMessageHandler;
 TTFMessageHandler SetTTFMessageHandler(TTFMessageHandler handler);
+
+// --- failures ------------------------------------------------------------------
+
+// What makes a file no readable font, for the messages of its users.
+enum class TFontDefect {
+    Damaged,     // the file ends before its directory, a table or a string does,
+                 // or its tables claim more bytes than the file has
+    NotTrueType, // no table directory, or a table the reader needs is missing
+    Unsupported, // a "name" table of another format than 0, a "post" table of
+                 // another version than 2.0
+    Unreadable,  // the file cannot be opened or read at all
+};
+
+class ETTFError : public EAssertionFailed {
+public:
+    ETTFError(TFontDefect defect, const std::string& check, const std::string& unit, int line);
+    TFontDefect Defect() const { return defect_; }
+
+private:
+    TFontDefect defect_;
+};
+
+// The defect a failure of the reader (or of the file library under it) stands for.
+TFontDefect FontDefectOf(const std::exception& failure);
 
 // --- conversion helpers ----------------------------------------------------------
 
@@ -155,10 +184,13 @@ public:
     const TOS2Record& OS2() const { return os2_; }
     const TNameRecord& Names() const { return names_; }
     const std::vector<std::string>& GlyphNames() const { return glyphNames_; }
-    // Raw bytes of each table in directory order. A table that runs past the
-    // end of the file holds only the bytes the file has.
+    // Raw bytes of each table in directory order. A later entry of a tag that
+    // the directory repeats holds no bytes (lookups find the first one).
     int TableDataCount() const { return static_cast<int>(tableData_.size()); }
     const std::vector<std::uint8_t>& TableData(int index) const { return tableData_.at(index); }
+    // Bytes allocated for the tables by the last load; never more than the
+    // file's size.
+    std::int64_t LoadedBytes() const { return loadedBytes_; }
 
 private:
     friend std::string GetFontFullName(const std::string& fileName);
@@ -172,7 +204,8 @@ private:
     void ReadNames();
     void ReadGlyphNames();
 
-    [[noreturn]] void Fail(const std::string& what, int line) const;
+    [[noreturn]] void Fail(TFontDefect defect, const std::string& what, int line) const;
+    std::vector<std::uint8_t> AllocateBlock(std::int64_t bytes);
     std::int64_t ReadAt(std::int64_t pos, void* dest, std::int64_t count, int hint);
     std::int64_t ReadFromFile(std::int64_t pos, void* dest, std::int64_t count);
 
@@ -186,6 +219,7 @@ private:
     TNameRecord names_;
     std::vector<std::string> glyphNames_;
     std::vector<std::vector<std::uint8_t>> tableData_;
+    std::int64_t loadedBytes_ = 0;
     bool namesOnly_ = false;
 };
 

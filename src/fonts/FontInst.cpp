@@ -17,6 +17,9 @@
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <optional>
 
 bool ListsBuilt = false;
 TFontInstForm* FontInstForm = nullptr;
@@ -218,13 +221,14 @@ void TFontInstForm::FormActivate()
         results.emplace_back(serialsPath, ReadFontList(serialsPath, serials));
         const std::string printworksPath = FontListPath(FontGroup::Printworks, UseBonusSet);
         results.emplace_back(printworksPath, ReadFontList(printworksPath, printworks));
-    } catch (...) {
+    } catch (const EFontListError& e) {
         // What an earlier build showed no longer belongs to what is on the disc.
         MainFonts.Clear();
         SerialsFonts.Clear();
         PrintworksFonts.Clear();
         BuildLists();
-        throw;
+        ProgramErrorBox(ListErrorText(e));
+        return;
     }
     MainFonts = std::move(main);
     SerialsFonts = std::move(serials);
@@ -353,7 +357,29 @@ void TFontInstForm::PrintworksPaintBoxPaint(QPainter& canvas)
 void TFontInstForm::PaintMyPants(QPainter& dc, const std::string& picturePath)
 {
     // Missing file, unreadable picture or no image library: the backdrop shows.
-    DrawPicture(dc, picturePath, 0);
+    const TPictureCache::Drawn drawn = PictureCacheFor(dc.device()).Draw(dc, picturePath, 0);
+    if (drawn.loaded)
+        TellPictureFailure(picturePath, drawn.failure);
+}
+
+TPictureCache& TFontInstForm::PictureCacheFor(const QPaintDevice* paintBox)
+{
+    if (paintBox == SerialsPaintBox)
+        return pictures_[1];
+    if (paintBox == PrintworksPaintBox)
+        return pictures_[2];
+    return pictures_[0];
+}
+
+void TFontInstForm::TellPictureFailure(const std::string& path, TPictureFailure failure)
+{
+    // A file that only a damaged or hostile disc has is told about, once; not
+    // from inside the painting, which a message box must not interrupt.
+    if (!IsPictureFailureWorthTelling(failure) || !pictureFailureTold_.insert(path).second)
+        return;
+    QTimer::singleShot(0, this, [this, path, failure] {
+        ProgramMessageBox(this, PictureErrorText(path, failure), MB_ICONWARNING | MB_OK);
+    });
 }
 
 // --- keys and closing ---------------------------------------------------------------
@@ -477,30 +503,60 @@ void TFontInstForm::RunInstallation(TFontListBox* list, const TFontTable& table,
     } endRun{run_};
 
     std::size_t done = 0;
-    for (const std::string& file : files) {
-        if (Progress->wasCanceled())
-            break;
-        Progress->setLabelText(
-            Q(FontWindowText(TFontWindowText::Installing, {Cp1252ToUtf8(file)})));
-        installFont(file, folder);
-        Progress->setValue(static_cast<int>(++done));
-        // Keeps the windows painted. Until the progress dialog is up (and
-        // blocks the font window) the user's input waits, so that no second
-        // press or close can come in the middle of a run.
-        QApplication::processEvents(Progress->isVisible() ? QEventLoop::AllEvents
-                                                          : QEventLoop::ExcludeUserInputEvents);
+    std::optional<EFontInstallError> failure;
+    try {
+        for (const std::string& file : files) {
+            if (Progress->wasCanceled())
+                break;
+            Progress->setLabelText(
+                Q(FontWindowText(TFontWindowText::Installing, {Cp1252ToUtf8(file)})));
+            installFont(file, folder);
+            Progress->setValue(static_cast<int>(++done));
+            // Keeps the windows painted. Until the progress dialog is up (and
+            // blocks the font window) the user's input waits, so that no second
+            // press or close can come in the middle of a run.
+            QApplication::processEvents(Progress->isVisible() ? QEventLoop::AllEvents
+                                                              : QEventLoop::ExcludeUserInputEvents);
+        }
+    } catch (const EFontInstallError& e) {
+        failure = e;
     }
-    run.Finish();
-    const bool canceled = done < files.size();
+    // What was installed before a failure stays installed, so it is announced
+    // all the same.
+    std::optional<EFontInstallError> finishFailure;
+    try {
+        run.Finish();
+    } catch (const EFontInstallError& e) {
+        finishFailure = e;
+    }
+    const bool canceled = !failure && done < files.size();
     endProgress.dialog->reset();
     endProgress.dialog->hide();
     wait.Restore();
 
+    if (failure) {
+        std::string text = InstallErrorText(*failure);
+        if (!run.InstalledFonts().empty()) {
+            text += "\n\n" + FontWindowText(TFontWindowText::InstalledBefore);
+            for (const TFontInstallRun::Installed& font : run.InstalledFonts())
+                text += "\n" + font.fullName;
+        }
+        if (finishFailure)
+            text += "\n\n" + InstallErrorText(*finishFailure);
+        ProgramErrorBox(text);
+        return;
+    }
+    if (finishFailure)
+        throw *finishFailure;
     if (canceled)
         ProgramMessageBox(this,
                           FontWindowText(TFontWindowText::Cancelled,
                                          {std::to_string(done), std::to_string(files.size())}),
                           MB_ICONINFORMATION | MB_OK);
+    else if (installed && files.empty())
+        ProgramMessageBox(this, FontWindowText(TFontWindowText::NoFontFiles),
+                          MB_ICONINFORMATION | MB_OK);
     else if (installed)
+        // Only here did every font of the selection arrive.
         ProgramMessageBox(this, FontWindowText(TFontWindowText::Installed), MB_OK);
 }

@@ -5,10 +5,12 @@
 #include "fonts/FontList.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
+#include "ui/zkImgMan.h"
 
 #include <set>
 #include <string>
 
+class QPaintDevice;
 class QPushButton;
 class QProgressDialog;
 class QTabWidget;
@@ -71,6 +73,7 @@ public:
     void SetGerman() override;
 
     // Draws the picture file at PicturePath unscaled into the top left corner.
+    // The pictures of the pages' current entries stay decoded between paints.
     void PaintMyPants(QPainter& dc, const std::string& picturePath);
     void BuildLists();
     // Installs one style's file (base name) from Folder below the media root.
@@ -118,7 +121,12 @@ private:
     void InstallSelected(TFontListBox* list, const TFontTable& table, FontGroup group);
     void RunInstallation(TFontListBox* list, const TFontTable& table, FontGroup group);
     void TellTruncated(const std::string& path, const TFontListReadResult& result);
+    void TellPictureFailure(const std::string& path, TPictureFailure failure);
     std::set<std::string> truncationTold_;
+    // The decoded picture of each page's current entry, by paint box.
+    TPictureCache& PictureCacheFor(const QPaintDevice* paintBox);
+    TPictureCache pictures_[3];
+    std::set<std::string> pictureFailureTold_;
     TFontInstallRun* run_ = nullptr;
 };
 

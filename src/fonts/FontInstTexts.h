@@ -7,10 +7,13 @@
 #include <string_view>
 
 class EFontInstallError;
+class EFontListError;
 
 enum class TFontWindowText {
-    Installed,   // every selected font was installed
-    Cancelled,   // %1 of %2 font files were installed
+    Installed,       // every selected font was installed
+    Cancelled,       // %1 of %2 font files were installed
+    NoFontFiles,     // the selected entries name no font files
+    InstalledBefore, // heads the list of fonts a failed run installed
     ListTooLong, // the list %1 names %2 fonts; the first %3 are listed
     Installing,  // the progress line for file %1
     Cancel,      // the progress dialog's button
@@ -20,3 +23,6 @@ std::string FontWindowText(TFontWindowText text, std::initializer_list<std::stri
 // What the user reads about a failed installation: the file, what went wrong
 // and where.
 std::string InstallErrorText(const EFontInstallError& error);
+
+// What the user reads about a font list that cannot be read: the file and why.
+std::string ListErrorText(const EFontListError& error);

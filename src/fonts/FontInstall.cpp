@@ -25,62 +25,61 @@ std::string Shown(const std::string& name) { return Cp1252ToUtf8(name); }
 {
     if (zkfile_sys::IsDiskFull(error))
         throw EFontInstallError(R::FolderFull, file, folder);
+    if (zkfile_sys::IsFileTooLarge(error))
+        throw EFontInstallError(R::FileTooLarge, file, folder);
     throw EFontInstallError(R::FolderNotWritable, file, folder, error.message());
 }
 
-// A temporary file that is removed unless it was renamed into place.
-class TemporaryFile {
-public:
-    explicit TemporaryFile(std::string path) : path_(std::move(path)) {}
-    ~TemporaryFile() { zkfile_sys::RemoveFile(path_); }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
-    const std::string& path() const { return path_; }
-    void Release() { path_.clear(); }
-
-private:
-    std::string path_;
-};
-
-// The full name of the font in Path; throws NotAFont naming File and From
-// when it is no readable TrueType font or has no full name.
+// The full name of the font in Path; throws NotAFont or NoFullName naming File
+// and From when it is no readable TrueType font or has no full name.
 std::string ReadFullName(const std::string& path, const std::string& file, const std::string& from)
 {
     std::string name;
     try {
         name = GetFontFullName(path);
     } catch (const std::exception& e) {
-        throw EFontInstallError(R::NotAFont, file, from, e.what());
+        throw EFontInstallError(file, from, FontDefectOf(e), e.what());
     }
     if (name.empty())
-        throw EFontInstallError(R::NotAFont, file, from);
+        throw EFontInstallError(R::NoFullName, file, from);
     return name;
 }
 
-// Copies Source into a temporary file in Folder, checks that it is a readable
-// font and renames it to Dest. Returns the font's full name. Nothing is left
-// in Folder when it fails.
-std::string CopyIntoPlace(const std::string& source, const std::string& dest,
-                          const std::string& folder, const std::string& file)
+// Copies Source, a font file of the CD, into a hidden temporary file in Folder.
+zkfile_sys::THiddenCopy CopyFromCd(const std::string& source, const std::string& folder,
+                                   const std::string& file)
 {
     using Side = zkfile_sys::TCopyResult::Side;
-    // Hidden while incomplete: fontconfig ignores names that start with ".".
-    const zkfile_sys::TCopyResult copy = zkfile_sys::CopyToHiddenFile(source, folder);
-    if (copy.failed == Side::Source) {
-        if (copy.error == std::errc::no_such_file_or_directory ||
-            copy.error == std::errc::not_a_directory || copy.error == std::errc::is_a_directory)
-            throw EFontInstallError(R::MissingSource, file, source);
-        throw EFontInstallError(R::SourceUnreadable, file, source, copy.error.message());
-    }
+    using F = zkfile_sys::CdFileFailure;
+    zkfile_sys::TCopyResult copy =
+        zkfile_sys::CopyToHiddenFile(source, zkfile_sys::CdFileKind::Font, folder);
     if (copy.failed == Side::Target)
         FailWriting(file, folder, copy.error);
-    TemporaryFile temp(copy.path);
+    if (copy.failed == Side::Source) {
+        switch (copy.sourceFailure) {
+        case F::Missing: throw EFontInstallError(R::MissingSource, file, source);
+        case F::Folder: throw EFontInstallError(R::SourceIsFolder, file, source);
+        case F::NotRegular: throw EFontInstallError(R::SourceNotAFile, file, source);
+        case F::TooLarge: throw EFontInstallError(R::SourceTooLarge, file, source);
+        default:
+            throw EFontInstallError(R::SourceUnreadable, file, source,
+                                    copy.error ? copy.error.message() : std::string());
+        }
+    }
+    return std::move(copy.copy);
+}
 
-    const std::string fullName = ReadFullName(temp.path(), file, source);
-    if (const std::error_code ec = zkfile_sys::RenameEntry(temp.path(), dest))
-        FailWriting(file, folder, ec);
-    temp.Release();
-    return fullName;
+// Puts the checked copy in place at Dest.
+void MoveIntoPlace(zkfile_sys::THiddenCopy& copy, const std::string& dest,
+                   const std::string& folder, const std::string& file)
+{
+    const std::error_code ec = copy.MoveTo(dest);
+    if (!ec)
+        return;
+    if (ec == std::errc::is_a_directory || ec == std::errc::directory_not_empty ||
+        ec == std::errc::file_exists)
+        throw EFontInstallError(R::DestinationIsFolder, file, dest);
+    FailWriting(file, folder, ec);
 }
 
 } // namespace
@@ -95,9 +94,16 @@ const char* Summary(R reason)
     case R::NoFontsFolder: return "no fonts folder";
     case R::FolderNotWritable: return "fonts folder not writable";
     case R::FolderFull: return "fonts folder full";
+    case R::FileTooLarge: return "file too large";
     case R::MissingSource: return "not on the CD";
     case R::SourceUnreadable: return "unreadable";
-    case R::NotAFont: return "no TrueType font with a full name";
+    case R::SourceIsFolder: return "a folder, not a file";
+    case R::SourceNotAFile: return "not a regular file";
+    case R::SourceTooLarge: return "larger than a font file may be";
+    case R::NotAFont: return "no readable TrueType font";
+    case R::NoFullName: return "font without a full name";
+    case R::DestinationIsFolder: return "a folder is in the way";
+    case R::NameClash: return "another font has that name in the fonts folder";
     case R::FontsKeyUnavailable: return "list of fonts unavailable";
     case R::NotLoaded: return "not loaded";
     case R::NotAnnounced: return "not announced";
@@ -125,6 +131,23 @@ EFontInstallError::EFontInstallError(Reason reason, std::string file, std::strin
       file_(std::move(file)), path_(std::move(path)), cause_(std::move(cause)),
       unlisted_(std::move(unlisted))
 {
+}
+
+EFontInstallError::EFontInstallError(std::string file, std::string path, TFontDefect defect,
+                                     std::string cause)
+    : EFontInstallError(R::NotAFont, std::move(file), std::move(path), std::move(cause))
+{
+    defect_ = defect;
+}
+
+EFontInstallError EFontInstallError::NameClash(std::string file, std::string path,
+                                               std::string fontName, std::string otherFontName)
+{
+    EFontInstallError error(R::NameClash, std::move(file), std::move(path),
+                            "\"" + otherFontName + "\" instead of \"" + fontName + "\"");
+    error.fontName_ = std::move(fontName);
+    error.otherFontName_ = std::move(otherFontName);
+    return error;
 }
 
 bool IsSafeFontFileName(std::string_view name)
@@ -169,6 +192,7 @@ const std::string& TFontInstallRun::NeedFontsFolder()
         throw EFontInstallError(R::NoFontsFolder, {});
     if (const std::error_code ec = zkfile_sys::CreateFolders(folder))
         throw EFontInstallError(R::FolderNotWritable, {}, folder, ec.message());
+    zkfile_sys::RemoveStaleHiddenCopies(folder);
     fontsFolder_ = folder;
     folderReady_ = true;
     return fontsFolder_;
@@ -188,17 +212,24 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
     const std::string source =
         MediaPath(MediaRoot + folder + PathDelim + name + FontExtension(UseBonusSet));
 
-    // A readable font already there stays; anything else is replaced.
-    std::string fullName;
+    // The copy comes first: only a font that is readable from start to end,
+    // with a full name, may replace or stand beside what is there.
+    zkfile_sys::THiddenCopy copy = CopyFromCd(source, fonts, fileName);
+    const std::string fullName = ReadFullName(copy.Path(), fileName, source);
+    std::string existing;
     if (zkfile_sys::RegularFileExists(dest)) {
         try {
-            fullName = GetFontFullName(dest);
+            existing = GetFontFullName(dest);
         } catch (const std::exception&) {
-            fullName.clear();
+            existing.clear(); // no font, or a broken one: replaced
         }
     }
-    if (fullName.empty())
-        fullName = CopyIntoPlace(source, dest, fonts, fileName);
+    if (existing.empty())
+        MoveIntoPlace(copy, dest, fonts, fileName);
+    else if (existing != fullName)
+        // The user's file stays; it is not ours to replace.
+        throw EFontInstallError::NameClash(fileName, dest, fullName, existing);
+    // else the same font is there already: it stays, the copy goes.
 
     Platform& platform = CurrentPlatform();
     if (!key_) {
@@ -215,7 +246,7 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
     key_->SetValue(valueName, dest);
     if (!platform.LoadFontFile(dest))
         throw EFontInstallError(R::NotLoaded, fileName, dest);
-    installed_.push_back({fileName, dest, valueName});
+    installed_.push_back({fileName, dest, fullName, valueName});
 }
 
 void TFontInstallRun::Finish()
@@ -246,9 +277,7 @@ void TFontInstallRun::Finish()
             continue;
         if (unlisted.empty())
             first = font.file;
-        const std::string fullName =
-            font.valueName.substr(0, font.valueName.size() - std::strlen(TrueTypeSuffix));
-        unlisted.push_back({font.path, fullName});
+        unlisted.push_back({font.path, font.fullName});
     }
     if (!unlisted.empty())
         throw EFontInstallError(R::NotVisible, first, {}, {}, std::move(unlisted));

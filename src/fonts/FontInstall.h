@@ -13,7 +13,10 @@
 // reads (InstallErrorText in FontInstTexts.h).
 // A file only ever appears in the fonts folder complete: it is copied into a
 // hidden temporary file beside it, checked to be a readable font and renamed
-// into place.
+// into place. What copies killed in the middle left behind is removed by the
+// next run that installs into the folder.
+#include "files/zkTTF.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -33,9 +36,17 @@ public:
         NoFontsFolder,      // the fonts folder cannot be determined; no file yet
         FolderNotWritable,  // path: the fonts folder, cause; no file when it cannot be created
         FolderFull,         // path: the fonts folder
+        FileTooLarge,       // path: the fonts folder; the copy ran into the file size limit
         MissingSource,      // path: the font file on the CD
         SourceUnreadable,   // path: the font file on the CD, cause
-        NotAFont,           // path: the font file on the CD, cause ("": it has no full name)
+        SourceIsFolder,     // path: the font file on the CD, which is a folder
+        SourceNotAFile,     // path: the font file on the CD, a pipe, device or the like
+        SourceTooLarge,     // path: the font file on the CD, larger than MaxFontFileBytes
+        NotAFont,           // path: the font file on the CD; defect; cause: the reader's words
+        NoFullName,         // path: the font file on the CD, a font without a full name
+        DestinationIsFolder,// path: the destination in the fonts folder, a folder
+        NameClash,          // path: the destination, which holds another font (otherFontName)
+                            // than the CD's (fontName); the file there is kept
         FontsKeyUnavailable,// the system's list of fonts cannot be opened; path: the copied
                             // font, "" when the list is asked after the announcement
         NotLoaded,          // path: the copied font the system refused to load
@@ -49,11 +60,20 @@ public:
 
     EFontInstallError(Reason reason, std::string file, std::string path = {},
                       std::string cause = {}, std::vector<Unlisted> unlisted = {});
+    // NotAFont: what the reader found wrong.
+    EFontInstallError(std::string file, std::string path, TFontDefect defect, std::string cause);
+    // NameClash: the fonts folder holds another font under the destination name.
+    static EFontInstallError NameClash(std::string file, std::string path, std::string fontName,
+                                       std::string otherFontName);
+
     Reason reason() const { return reason_; }
     const std::string& file() const { return file_; }
     const std::string& path() const { return path_; }
     const std::string& cause() const { return cause_; }
     const std::vector<Unlisted>& unlisted() const { return unlisted_; }
+    TFontDefect defect() const { return defect_; }
+    const std::string& fontName() const { return fontName_; }
+    const std::string& otherFontName() const { return otherFontName_; }
 
 private:
     Reason reason_;
@@ -61,6 +81,9 @@ private:
     std::string path_;
     std::string cause_;
     std::vector<Unlisted> unlisted_;
+    TFontDefect defect_ = TFontDefect::Unreadable;
+    std::string fontName_;
+    std::string otherFontName_;
 };
 
 // Whether a base file name from a list file may become part of a path: not
@@ -73,6 +96,7 @@ public:
     struct Installed {
         std::string file;      // base name as the list gives it
         std::string path;      // path in the fonts folder
+        std::string fullName;  // the font's full name
         std::string valueName; // full name + " (TrueType)"
     };
 
@@ -84,14 +108,17 @@ public:
     // Installs one style's file: FileName is its base name, Folder the source
     // folder below MediaRoot (FontFolder of core/CdLayout.h). The source extension
     // is FontExtension(UseBonusSet); the installed file is FileName + ".ttf". An empty
-    // name does nothing. A destination that already holds a readable font is
-    // kept; anything else there is replaced by a good copy.
+    // name does nothing. A destination that already holds the same font (the
+    // same full name) is kept; one that holds another font is kept too and the
+    // installation fails with NameClash; anything else there is replaced by a
+    // good copy.
     void Install(const std::string& fileName, const std::string& folder);
 
     // Tells the system once that the fonts changed, then checks that it lists
     // every font installed in this run under its full name. Runs also when
     // nothing was installed (the announcement then only happens when the fonts
-    // folder is known and exists).
+    // folder is known and exists), and after an Install that failed, for the
+    // fonts installed before it.
     void Finish();
 
     const std::vector<Installed>& InstalledFonts() const { return installed_; }

@@ -2,11 +2,9 @@
 
 #include "core/Globals.h"
 #include "files/MediaPath.h"
+#include "files/zkFileSys.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -18,48 +16,26 @@ std::string ReasonText(EFontListError::Reason reason)
     case EFontListError::Reason::NotFound: return "file not found";
     case EFontListError::Reason::AccessDenied: return "access denied";
     case EFontListError::Reason::IsFolder: return "is a folder, not a file";
+    case EFontListError::Reason::NotAFile: return "not a regular file";
+    case EFontListError::Reason::TooLarge: return "larger than a font list may be";
     case EFontListError::Reason::ReadFailed: return "read error";
     }
     return "read error";
 }
 
-EFontListError::Reason ReasonFromErrno(int err)
+EFontListError::Reason ReasonOf(zkfile_sys::CdFileFailure failure)
 {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR: return EFontListError::Reason::NotFound;
-    case EACCES:
-    case EPERM: return EFontListError::Reason::AccessDenied;
-    case EISDIR: return EFontListError::Reason::IsFolder;
-    default: return EFontListError::Reason::ReadFailed;
+    using F = zkfile_sys::CdFileFailure;
+    switch (failure) {
+    case F::Missing: return EFontListError::Reason::NotFound;
+    case F::AccessDenied: return EFontListError::Reason::AccessDenied;
+    case F::Folder: return EFontListError::Reason::IsFolder;
+    case F::NotRegular: return EFontListError::Reason::NotAFile;
+    case F::TooLarge: return EFontListError::Reason::TooLarge;
+    case F::None:
+    case F::ReadFailed: break;
     }
-}
-
-// Reads a whole file; list files are small.
-std::string ReadWholeFile(const std::string& path)
-{
-    errno = 0;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        const int err = errno;
-        throw EFontListError(ReasonFromErrno(err), path, err ? std::strerror(err) : "");
-    }
-    std::string data;
-    char buffer[16384];
-    for (;;) {
-        const std::size_t n = std::fread(buffer, 1, sizeof buffer, file);
-        data.append(buffer, n);
-        if (n < sizeof buffer) {
-            if (std::ferror(file)) {
-                const int err = errno;
-                std::fclose(file);
-                throw EFontListError(ReasonFromErrno(err), path, err ? std::strerror(err) : "");
-            }
-            break;
-        }
-    }
-    std::fclose(file);
-    return data;
+    return EFontListError::Reason::ReadFailed;
 }
 
 std::string Cut(std::string field, std::size_t capacity)
@@ -229,7 +205,12 @@ TFontListReadResult ParseFontList(std::string_view text, TFontTable& table)
 
 TFontListReadResult ReadFontList(const std::string& path, TFontTable& table)
 {
-    const std::string data = ReadWholeFile(MediaPath(path));
+    std::string data;
+    const zkfile_sys::TCdFileResult read =
+        zkfile_sys::ReadCdFile(MediaPath(path), zkfile_sys::CdFileKind::List, data);
+    if (!read)
+        throw EFontListError(ReasonOf(read.failure), path,
+                             read.error ? read.error.message() : std::string());
     return ParseFontList(data, table);
 }
 

@@ -79,7 +79,14 @@ std::string NextField(std::string& line);
 // Why a list file could not be read.
 class EFontListError : public std::runtime_error {
 public:
-    enum class Reason { NotFound, AccessDenied, IsFolder, ReadFailed };
+    enum class Reason {
+        NotFound,
+        AccessDenied,
+        IsFolder,   // a folder stands where the list should be
+        NotAFile,   // a pipe, a device or the like (also behind a link)
+        TooLarge,   // larger than zkfile_sys::MaxListFileBytes
+        ReadFailed, // what() names the system's cause
+    };
 
     EFontListError(Reason reason, const std::string& path, const std::string& detail = {});
 
@@ -101,9 +108,10 @@ struct TFontListReadResult {
 
 // Reads the list file at Path (resolved with MediaPath, so the case of the
 // names on the disc does not matter) into Table, replacing its entries. Entries
-// past the table's capacity are counted in `dropped` and not stored.
-// Throws EFontListError when the file cannot be opened or read; Table is then
-// left as it was.
+// past the table's capacity are counted in `dropped` and not stored. Only a
+// regular file of at most zkfile_sys::MaxListFileBytes is read, and opening it
+// never blocks. Throws EFontListError when the file cannot be opened or read,
+// or is not such a file; Table is then left as it was.
 TFontListReadResult ReadFontList(const std::string& path, TFontTable& table);
 // The same on text already in memory (bytes of the file).
 TFontListReadResult ParseFontList(std::string_view text, TFontTable& table);

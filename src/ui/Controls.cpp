@@ -1,10 +1,12 @@
 #include "ui/Controls.h"
 
-#include <QImageReader>
+#include "ui/zkImgMan.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <stdexcept>
+#include <utility>
 
 QString CaptionDisplayText(const QString& caption)
 {
@@ -126,12 +128,10 @@ TImage::TImage(QWidget* parent) : QWidget(parent) { mouse_ = new TMouseEvents(th
 
 void TImage::LoadFromFile(const std::string& path)
 {
-    QImageReader reader(QString::fromStdString(path));
-    QImage image = reader.read();
-    if (image.isNull())
-        throw std::runtime_error("Das Bild " + path + " kann nicht geladen werden (" +
-                                 reader.errorString().toStdString() + ")");
-    SetPicture(QPixmap::fromImage(image));
+    TPicture picture = LoadPicture(path);
+    if (picture.failure != TPictureFailure::None)
+        throw std::runtime_error(PictureErrorText(path, picture.failure));
+    SetPicture(QPixmap::fromImage(std::move(picture.image)));
 }
 
 void TImage::SetPicture(const QPixmap& pixmap)

@@ -75,7 +75,9 @@ class TImage : public QWidget {
     Q_OBJECT
 public:
     explicit TImage(QWidget* parent = nullptr);
-    // Loads a BMP or GIF file; throws std::runtime_error when it cannot.
+    // Loads a BMP or GIF file of the CD (through the image library's checked
+    // reading); throws std::runtime_error with the sentence for the user when
+    // it cannot.
     void LoadFromFile(const std::string& path);
     void SetPicture(const QPixmap& pixmap);
     const QPixmap& Picture() const { return picture_; }

@@ -1,12 +1,16 @@
 #include "ui/zkImgMan.h"
 
+#include "core/Texts.h"
 #include "files/MediaPath.h"
 #include "files/zkFileSys.h"
 #include "ui/Dialogs.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QImageReader>
 #include <QPainter>
+
+#include <algorithm>
 
 bool ImageLibraryReady = false;
 
@@ -55,17 +59,124 @@ void LoadImageLibrary(const std::string& folder)
 
 void UnloadImageLibrary() { ImageLibraryReady = false; }
 
+TPicture LoadPicture(const std::string& path)
+{
+    using F = zkfile_sys::CdFileFailure;
+    TPicture picture;
+    std::string bytes;
+    const zkfile_sys::TCdFileResult read =
+        zkfile_sys::ReadCdFile(MediaPath(path), zkfile_sys::CdFileKind::Picture, bytes);
+    switch (read.failure) {
+    case F::None: break;
+    case F::Missing: picture.failure = TPictureFailure::Missing; return picture;
+    case F::Folder: picture.failure = TPictureFailure::Folder; return picture;
+    case F::NotRegular: picture.failure = TPictureFailure::NotAFile; return picture;
+    case F::TooLarge: picture.failure = TPictureFailure::FileTooLarge; return picture;
+    case F::AccessDenied:
+    case F::ReadFailed: picture.failure = TPictureFailure::Unreadable; return picture;
+    }
+    QByteArray data = QByteArray::fromStdString(bytes);
+    bytes.clear();
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The size the file claims, before anything is decoded: a few bytes can
+    // claim a picture of gigabytes.
+    const QSize size = reader.size();
+    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide ||
+        std::int64_t{size.width()} * size.height() > MaxPicturePixels) {
+        picture.failure = TPictureFailure::TooManyPixels;
+        return picture;
+    }
+    picture.image = reader.read();
+    if (picture.image.isNull())
+        picture.failure = TPictureFailure::Unreadable;
+    return picture;
+}
+
+bool IsPictureFailureWorthTelling(TPictureFailure failure)
+{
+    switch (failure) {
+    case TPictureFailure::Folder:
+    case TPictureFailure::NotAFile:
+    case TPictureFailure::FileTooLarge:
+    case TPictureFailure::TooManyPixels: return true;
+    default: return false;
+    }
+}
+
+std::string PictureErrorText(const std::string& path, TPictureFailure failure)
+{
+    const char* pattern = "";
+    switch (failure) {
+    case TPictureFailure::None:
+    case TPictureFailure::NotReady:
+    case TPictureFailure::Unreadable:
+        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden.",
+                                  "The picture %1 cannot be read.");
+        break;
+    case TPictureFailure::Missing:
+        pattern = GermanOrEnglish("Das Bild %1 fehlt.", "The picture %1 is missing.");
+        break;
+    case TPictureFailure::Folder:
+        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden: Es ist ein Ordner, keine "
+                                  "Datei.",
+                                  "The picture %1 cannot be read: it is a folder, not a file.");
+        break;
+    case TPictureFailure::NotAFile:
+        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden: Es ist keine gewöhnliche "
+                                  "Datei (sondern etwa eine Pipe oder ein Gerät).",
+                                  "The picture %1 cannot be read: it is not an ordinary file (but "
+                                  "a pipe, a device or the like).");
+        break;
+    case TPictureFailure::FileTooLarge:
+        pattern = GermanOrEnglish("Das Bild %1 wird nicht gezeigt: Die Datei ist größer als %2 MB.",
+                                  "The picture %1 is not shown: the file is larger than %2 MB.");
+        break;
+    case TPictureFailure::TooManyPixels:
+        pattern = GermanOrEnglish("Das Bild %1 wird nicht gezeigt: Es ist größer als %3 Millionen "
+                                  "Bildpunkte.",
+                                  "The picture %1 is not shown: it is larger than %3 million "
+                                  "pixels.");
+        break;
+    }
+    return FormatText(pattern, {path, std::to_string(zkfile_sys::MaxPictureFileBytes >> 20),
+                                std::to_string(MaxPicturePixels / 1000000)});
+}
+
 QSize DrawPicture(QPainter& painter, const std::string& path, int yOffset)
 {
     if (!ImageLibraryReady)
         return {};
-    const std::string resolved = MediaPath(path);
-    if (!zkfile_sys::FileExists(resolved))
+    const TPicture picture = LoadPicture(path);
+    if (picture.failure != TPictureFailure::None)
         return {};
-    QImageReader reader(QString::fromStdString(resolved));
-    const QImage image = reader.read();
-    if (image.isNull())
-        return {};
-    painter.drawImage(QPoint(0, yOffset), image);
-    return image.size();
+    painter.drawImage(QPoint(0, yOffset), picture.image);
+    return picture.image.size();
+}
+
+TPictureCache::Drawn TPictureCache::Draw(QPainter& painter, const std::string& path, int yOffset)
+{
+    Drawn drawn;
+    if (!ImageLibraryReady) {
+        drawn.failure = TPictureFailure::NotReady;
+        return drawn;
+    }
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&path](const Entry& e) { return e.path == path; });
+    if (it == entries_.end()) {
+        entries_.push_front({path, LoadPicture(path)});
+        if (entries_.size() > capacity_)
+            entries_.pop_back();
+        drawn.loaded = true;
+    } else if (it != entries_.begin()) {
+        Entry entry = std::move(*it);
+        entries_.erase(it);
+        entries_.push_front(std::move(entry));
+    }
+    const TPicture& picture = entries_.front().picture;
+    if (picture.failure == TPictureFailure::None)
+        painter.drawImage(QPoint(0, yOffset), picture.image);
+    drawn.failure = picture.failure;
+    return drawn;
 }

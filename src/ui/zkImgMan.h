@@ -1,8 +1,17 @@
 #pragma once
 // The image library: opens the CD's GIF and BMP pictures and draws them. It is
 // backed by Qt's image readers; it is "ready" when those can read GIF and BMP.
+//
+// A picture of the CD is read through the file layer's checked open (a
+// regular file of at most zkfile_sys::MaxPictureFileBytes, never blocking) and
+// decoded only when its size stays within MaxPictureSide and MaxPicturePixels.
 #include <QByteArrayList>
+#include <QImage>
 #include <QSize>
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <stdexcept>
 #include <string>
 
@@ -22,11 +31,65 @@ public:
 void LoadImageLibrary(const std::string& folder);
 void UnloadImageLibrary();
 
+// The largest picture that is decoded: no side longer than MaxPictureSide and
+// no more than MaxPicturePixels in all (what the windows show is far smaller).
+constexpr int MaxPictureSide = 8192;
+constexpr std::int64_t MaxPicturePixels = std::int64_t{4096} * 4096;
+
+// Why a picture was not drawn.
+enum class TPictureFailure {
+    None,
+    NotReady,      // the image library is not ready
+    Missing,       // no file of that name
+    Folder,        // a folder in place of the file
+    NotAFile,      // a pipe, a device or the like
+    FileTooLarge,  // a file beyond zkfile_sys::MaxPictureFileBytes
+    TooManyPixels, // a picture beyond MaxPictureSide or MaxPicturePixels
+    Unreadable,    // the file cannot be read or is no picture Qt can decode
+};
+
+struct TPicture {
+    QImage image; // null on failure
+    TPictureFailure failure = TPictureFailure::None;
+};
+
+// Reads and decodes the picture file at Path (resolved with MediaPath),
+// whether or not the library is ready.
+TPicture LoadPicture(const std::string& path);
+
+// Failures that only come from a damaged or hostile CD, which the user should
+// hear about; the others (a missing or undecodable sample picture) just leave
+// the backdrop.
+bool IsPictureFailureWorthTelling(TPictureFailure failure);
+// The sentence about a picture that cannot be shown, in the current language.
+std::string PictureErrorText(const std::string& path, TPictureFailure failure);
+
 // Draws the picture file at Path unscaled into the painter's device with its
 // top left corner at (0, YOffset); the device cuts what lies outside. Nothing is
 // drawn when the file is missing, the library is not ready or the picture
 // cannot be read. Returns the picture's size; empty when nothing was drawn.
 QSize DrawPicture(QPainter& painter, const std::string& path, int yOffset = 0);
+
+// Draws like DrawPicture, but keeps the last `capacity` pictures decoded (and
+// their failures), so that painting the same picture again reads nothing.
+class TPictureCache {
+public:
+    explicit TPictureCache(std::size_t capacity = 1) : capacity_(capacity > 0 ? capacity : 1) {}
+    struct Drawn {
+        TPictureFailure failure = TPictureFailure::None;
+        bool loaded = false; // the file was read for this call
+    };
+    Drawn Draw(QPainter& painter, const std::string& path, int yOffset = 0);
+    void Clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        std::string path;
+        TPicture picture;
+    };
+    std::size_t capacity_;
+    std::deque<Entry> entries_; // the most recently drawn first
+};
 
 extern const char* const ImageLibraryWarning;
 

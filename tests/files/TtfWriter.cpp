@@ -223,6 +223,25 @@ Bytes SimpleFont(const std::string& fullName, const std::string& family)
     });
 }
 
+Bytes RepeatedTagFont(const std::string& fullName, std::size_t size, const std::string& tag)
+{
+    const std::vector<Table> real = {{"OS/2", OS2(3)},
+                                     {"head", Head()},
+                                     {"name", Name({MsName(4, fullName)})},
+                                     {"post", Post({0, 3}, {})}};
+    std::vector<Table> tables = real;
+    while (tables.size() < 101)
+        tables.push_back({tag, {}});
+    Bytes font = Font(tables);
+    if (font.size() < size)
+        font.resize(size, 0);
+    for (std::size_t i = real.size(); i < tables.size(); ++i) {
+        Set32(font, DirEntryOffset(i) + 8, 0);
+        Set32(font, DirEntryOffset(i) + 12, static_cast<std::uint32_t>(font.size()));
+    }
+    return font;
+}
+
 Bytes ManyGlyphNamesFont(std::size_t glyphs)
 {
     // Indices reach up to 32767, the largest pool index; beyond that glyphs

@@ -58,6 +58,11 @@ Bytes Post(const std::vector<std::uint16_t>& indices, const std::vector<std::str
 // few glyphs.
 Bytes SimpleFont(const std::string& fullName, const std::string& family = "Glyphora Test");
 
+// A valid font padded to `size` bytes whose directory goes on after its four
+// tables with entries of `tag`, up to 101 entries, each covering the whole file.
+Bytes RepeatedTagFont(const std::string& fullName, std::size_t size,
+                      const std::string& tag = "name");
+
 // A font of `glyphs` glyphs whose names all come from the string pool.
 Bytes ManyGlyphNamesFont(std::size_t glyphs);
 

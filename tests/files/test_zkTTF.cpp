@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <ostream>
 #include <filesystem>
 #include <string>
@@ -231,6 +232,7 @@ struct RejectCase {
     const char* name;
     Bytes font;
     std::string messagePart;
+    TFontDefect defect = TFontDefect::NotTrueType;
 };
 
 std::vector<RejectCase> RejectCases()
@@ -243,10 +245,14 @@ std::vector<RejectCase> RejectCases()
          "\"OS/2\" missing"},
         {"no_name", ttfw::Font({{"head", head}, {"OS/2", os2}, {"post", post}}), "\"name\" missing"},
         {"no_post", ttfw::Font({{"head", head}, {"OS/2", os2}, {"name", name}}), "\"post\" missing"},
-        {"name_format_1", FontWithName(ttfw::Name({ttfw::MsName(4, "x")}, 1)), "name table of format 1"},
-        {"post_version_3", FontWithPost(ttfw::Post({}, {}, 0x00030000)), "post table of version 0x00030000"},
-        {"post_version_1", FontWithPost(ttfw::Post({}, {}, 0x00010000)), "post table of version 0x00010000"},
-        {"post_version_2_5", FontWithPost(ttfw::Post({}, {}, 0x00025000)), "post table of version 0x00025000"},
+        {"name_format_1", FontWithName(ttfw::Name({ttfw::MsName(4, "x")}, 1)), "name table of format 1",
+         TFontDefect::Unsupported},
+        {"post_version_3", FontWithPost(ttfw::Post({}, {}, 0x00030000)), "post table of version 0x00030000",
+         TFontDefect::Unsupported},
+        {"post_version_1", FontWithPost(ttfw::Post({}, {}, 0x00010000)), "post table of version 0x00010000",
+         TFontDefect::Unsupported},
+        {"post_version_2_5", FontWithPost(ttfw::Post({}, {}, 0x00025000)), "post table of version 0x00025000",
+         TFontDefect::Unsupported},
         {"empty_file", Bytes{}, "\"head\" missing"},
         {"not_a_font", ttfw::Latin("This is a text file, not a font.\n"), "table directory has"},
     };
@@ -264,6 +270,7 @@ TEST_P(Rejects, FailWithAnAssertionNamingUnitAndFile)
         FAIL() << "loaded";
     } catch (const EAssertionFailed& e) {
         EXPECT_EQ(e.Unit(), "zkTTF");
+        EXPECT_EQ(FontDefectOf(e), c.defect);
         EXPECT_TRUE(Contains(e.what(), c.messagePart)) << e.what();
         EXPECT_TRUE(Contains(e.what(), path)) << e.what();
         EXPECT_TRUE(Contains(e.what(), "(zkTTF, Zeile ")) << e.what();
@@ -409,61 +416,6 @@ TEST(FullName, ReadersShareAFontAWriterDoesNot)
 
 // --- damaged files ------------------------------------------------------------------------
 
-TEST(Damaged, TableBeyondTheEndOfTheFile)
-{
-    TempDir dir;
-    Bytes font = ttfw::SimpleFont("Beyond");
-    ttfw::Set32(font, ttfw::DirEntryOffset(1) + 8, static_cast<std::uint32_t>(font.size() + 100));
-    const std::string path = dir.Write("font.ttf", font);
-    try {
-        GetFontFullName(path);
-        FAIL();
-    } catch (const EReadBeyondEOF& e) {
-        EXPECT_TRUE(Contains(e.what(), path)) << e.what();
-    }
-}
-
-TEST(Damaged, HugeTableLengthsReadShort)
-{
-    TempDir dir;
-    Bytes font = ttfw::SimpleFont("Huge");
-    for (std::size_t i = 0; i < 4; ++i)
-        ttfw::Set32(font, ttfw::DirEntryOffset(i) + 12, 0xFFFFFFFFu);
-    const std::string path = dir.Write("font.ttf", font);
-    TTTFObject obj;
-    obj.LoadFromFile(path);
-    EXPECT_EQ(obj.Names()[4], "Huge");
-    for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(obj.TableData(i).size(), font.size() - obj.TableDir()[static_cast<std::size_t>(i)].offset);
-}
-
-TEST(Damaged, StringOffsetBeyondTheEndFails)
-{
-    TempDir dir;
-    Bytes name = ttfw::Name({ttfw::MsName(4, "Far")});
-    ttfw::Set16(name, 6 + 10, 0xFFF0); // string offset of the record
-    const std::string path = dir.Write("font.ttf", FontWithName(name));
-    EXPECT_THROW(GetFontFullName(path), EReadBeyondEOF);
-}
-
-TEST(Damaged, TooManyTables)
-{
-    TempDir dir;
-    for (std::uint16_t n : {std::uint16_t{102}, std::uint16_t{257}, std::uint16_t{0xFFFF}}) {
-        Bytes font = ttfw::SimpleFont("Many");
-        ttfw::Set16(font, 4, n);
-        font.resize(std::max<std::size_t>(font.size(), 12 + 16 * std::size_t{n}), 0);
-        const std::string path = dir.Write("font.ttf", font);
-        try {
-            GetFontFullName(path);
-            ADD_FAILURE() << n << " tables loaded";
-        } catch (const EAssertionFailed& e) {
-            EXPECT_TRUE(Contains(e.what(), path)) << e.what();
-            EXPECT_TRUE(Contains(e.what(), "at most")) << e.what();
-        }
-    }
-}
-
 // GetFontFullName skips what the name does not need (other tables, glyph
 // names); it must still load or fail exactly as LoadFromFile does.
 struct Outcome {
@@ -498,6 +450,107 @@ Outcome ViaFullName(const std::string& path)
         return {true, name, catcher.messages};
     } catch (const std::runtime_error& e) {
         return {false, e.what(), catcher.messages};
+    }
+}
+
+
+// A directory or tables that run past the end of the file, or tables that
+// claim more bytes than the file has: the font is damaged, not readable.
+TEST(Damaged, TablesBeyondTheFileAreRejected)
+{
+    TempDir dir;
+    const Bytes good = ttfw::SimpleFont("Beyond");
+    auto with = [&good](const std::function<void(Bytes&)>& change) {
+        Bytes font = good;
+        change(font);
+        return font;
+    };
+    const std::pair<const char*, Bytes> cases[] = {
+        {"offset past the end", with([](Bytes& f) {
+             ttfw::Set32(f, ttfw::DirEntryOffset(1) + 8, static_cast<std::uint32_t>(f.size() + 100));
+         })},
+        {"huge lengths", with([](Bytes& f) {
+             for (std::size_t i = 0; i < 4; ++i)
+                 ttfw::Set32(f, ttfw::DirEntryOffset(i) + 12, 0xFFFFFFFFu);
+         })},
+        {"last table cut short", Bytes(good.begin(), good.end() - 8)},
+        {"directory cut short", Bytes(good.begin(), good.begin() + 12 + 16 * 2 + 5)},
+        {"tables of other tags over the whole file", [&] {
+             std::vector<ttfw::Table> tables = {{"OS/2", ttfw::OS2(3)}, {"head", ttfw::Head()},
+                                                {"name", DefaultName()}, {"post", DefaultPost()}};
+             for (const char* tag : {"aaaa", "bbbb", "cccc"})
+                 tables.push_back({tag, {}});
+             Bytes f = ttfw::Font(tables);
+             for (std::size_t i = 4; i < 7; ++i) {
+                 ttfw::Set32(f, ttfw::DirEntryOffset(i) + 8, 0);
+                 ttfw::Set32(f, ttfw::DirEntryOffset(i) + 12, static_cast<std::uint32_t>(f.size()));
+             }
+             return f;
+         }()},
+    };
+    for (const auto& [name, font] : cases) {
+        SCOPED_TRACE(name);
+        const std::string path = dir.Write("font.ttf", font);
+        try {
+            TTTFObject obj;
+            obj.LoadFromFile(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const ETTFError& e) {
+            EXPECT_EQ(e.Defect(), TFontDefect::Damaged) << e.what();
+            EXPECT_EQ(FontDefectOf(e), TFontDefect::Damaged);
+            EXPECT_TRUE(Contains(e.what(), path)) << e.what();
+        }
+        EXPECT_EQ(ViaFullName(path), ViaObject(path));
+    }
+}
+
+// A directory that repeats one tag over the whole file: the tag's table is
+// loaded once, and the reader never allocates more than the file has.
+TEST(Damaged, RepeatedTagIsLoadedOnceWithinTheFileSize)
+{
+    TempDir dir;
+    const Bytes font = ttfw::RepeatedTagFont("Repeated", 1 << 20);
+    const std::string path = dir.Write("font.ttf", font);
+    TTTFObject obj;
+    obj.LoadFromFile(path);
+    EXPECT_EQ(obj.Names()[4], "Repeated");
+    ASSERT_EQ(obj.TableDataCount(), 101);
+    EXPECT_LE(obj.LoadedBytes(), static_cast<std::int64_t>(font.size()));
+    EXPECT_GT(obj.LoadedBytes(), 0);
+    for (int i = 4; i < 101; ++i)
+        EXPECT_TRUE(obj.TableData(i).empty()) << i;
+    EXPECT_EQ(GetFontFullName(path), "Repeated");
+}
+
+TEST(Damaged, StringOffsetBeyondTheEndFails)
+{
+    TempDir dir;
+    Bytes name = ttfw::Name({ttfw::MsName(4, "Far")});
+    ttfw::Set16(name, 6 + 10, 0xFFF0); // string offset of the record
+    const std::string path = dir.Write("font.ttf", FontWithName(name));
+    try {
+        GetFontFullName(path);
+        FAIL() << "loaded";
+    } catch (const EReadBeyondEOF& e) {
+        EXPECT_EQ(FontDefectOf(e), TFontDefect::Damaged);
+    }
+}
+
+TEST(Damaged, TooManyTables)
+{
+    TempDir dir;
+    for (std::uint16_t n : {std::uint16_t{102}, std::uint16_t{257}, std::uint16_t{0xFFFF}}) {
+        Bytes font = ttfw::SimpleFont("Many");
+        ttfw::Set16(font, 4, n);
+        font.resize(std::max<std::size_t>(font.size(), 12 + 16 * std::size_t{n}), 0);
+        const std::string path = dir.Write("font.ttf", font);
+        try {
+            GetFontFullName(path);
+            ADD_FAILURE() << n << " tables loaded";
+        } catch (const EAssertionFailed& e) {
+            EXPECT_TRUE(Contains(e.what(), path)) << e.what();
+            EXPECT_TRUE(Contains(e.what(), "at most")) << e.what();
+        }
     }
 }
 

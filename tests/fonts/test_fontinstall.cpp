@@ -17,8 +17,16 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "files/zkFileSys.h"
+#include "ui/Controls.h"
+#include "ui/zkImgMan.h"
+
 #include <fontconfig/fontconfig.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -233,20 +241,20 @@ TEST_F(FontInstallTest, BonusSetInstallsTxxFilesAsTtf)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"The selected fonts have been installed"});
 }
 
-TEST_F(FontInstallTest, ExistingDestinationIsKeptWhenItIsAFontAndReplacedOtherwise)
+TEST_F(FontInstallTest, ExistingDestinationIsKeptWhenItIsTheFontReplacedWhenBrokenAndAnotherFontClashes)
 {
     const std::string serif = ReadAll(media.Path("TTFONTS/SERIF.TTF"));
     const std::string sans = ReadAll(media.Path("TTFONTS/SANS.TTF"));
     struct Case {
         const char* name;
         std::string existing;
-        std::string afterwards;
-        const char* listedAs;
+        std::vector<std::string> message; // empty: the confirmation
     } cases[] = {
-        // not compared: another readable font stays, under its own full name
-        {"a readable font", serif, serif, "DejaVu Serif"},
-        {"an empty file", "", sans, "DejaVu Sans"},
-        {"no font at all", "left over from a broken copy", sans, "DejaVu Sans"},
+        {"the same font", sans, {}},
+        {"an empty file", "", {}},
+        {"no font at all", "left over from a broken copy", {}},
+        // the user's file stays; the message names both fonts
+        {"another font", serif, {"SANS.ttf", "\"DejaVu Serif\"", "\"DejaVu Sans\"", "kept"}},
     };
     media.WriteFile("QMSYS/MCD/FONTS.LST", "!Sans;Sans;SANS\r\n");
     for (const Case& c : cases) {
@@ -254,39 +262,84 @@ TEST_F(FontInstallTest, ExistingDestinationIsKeptWhenItIsAFontAndReplacedOtherwi
         fs::remove_all(sandbox.FontsFolder());
         fs::create_directories(sandbox.FontsFolder());
         std::ofstream(Fonts("SANS.ttf"), std::ios::binary) << c.existing;
+        struct stat before{};
+        ::stat(Fonts("SANS.ttf").c_str(), &before);
         boxes.boxes.clear();
         ShowAndSelect({0});
         form->InstallMainButton->click();
-        EXPECT_EQ(ReadAll(Fonts("SANS.ttf")), c.afterwards);
         EXPECT_EQ(FolderNames(sandbox.FontsFolder()), std::set<std::string>{"SANS.ttf"});
-        EXPECT_EQ(FontconfigFileOf(c.listedAs), Fonts("SANS.ttf"));
-        EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"The selected fonts have been installed"});
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        if (c.message.empty()) {
+            EXPECT_EQ(ReadAll(Fonts("SANS.ttf")), sans);
+            EXPECT_EQ(FontconfigFileOf("DejaVu Sans"), Fonts("SANS.ttf"));
+            EXPECT_EQ(boxes.boxes[0].text, "The selected fonts have been installed");
+        } else {
+            EXPECT_EQ(ReadAll(Fonts("SANS.ttf")), c.existing);
+            for (const std::string& part : c.message)
+                EXPECT_NE(boxes.boxes[0].text.find(part), std::string::npos)
+                    << part << " in: " << boxes.boxes[0].text;
+            EXPECT_EQ(FontconfigFileOf("DejaVu Sans"), std::nullopt);
+        }
+        struct stat after{};
+        ::stat(Fonts("SANS.ttf").c_str(), &after);
+        // kept means the very file, not a copy of it
+        if (c.existing == sans || c.existing == serif) {
+            EXPECT_EQ(before.st_ino, after.st_ino);
+        }
     }
 }
 
-TEST_F(FontInstallTest, FailuresEndTheRunNamingFileAndReasonAndLeaveNothingBroken)
+TEST_F(FontInstallTest, SelectionWithoutFontFilesInstallsNothingAndSaysSo)
+{
+    media.WriteFile("QMSYS/MCD/FONTS.LST", "!Empty;No files at all\r\n");
+    ShowAndSelect({0});
+    form->InstallMainButton->click();
+    EXPECT_EQ(FolderNames(sandbox.FontsFolder()), std::set<std::string>{});
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "The selected entries name no font files. Nothing was installed.");
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONINFORMATION | MB_OK));
+}
+
+// A failure ends the run; what was installed before it stays installed, is
+// announced and is named in the message.
+TEST_F(FontInstallTest, FailuresEndTheRunNamingFileAndReasonAndWhatWasInstalledBefore)
 {
     media.WriteFile("TTFONTS/NOTFONT.TTF", "hello, I am not a font");
     Source("TTFONTS/REJECT.TTF", "DejaVuSans-Bold.ttf");
+    media.WriteFile("TTFONTS/HALF.TTF", ReadAll(DejaVu + "DejaVuSans-Bold.ttf").substr(0, 100000));
+    media.MakeDir("TTFONTS/FOLDER.TTF");
+    const std::string installedBefore = "These fonts were installed before the failure:\nDejaVu Sans";
     struct Case {
         const char* name;
         int language;
         std::string list; // one entry; its regular file SANS installs first
         std::vector<std::string> inMessage;
         std::set<std::string> leftInFolder;
+        bool afterSans = true; // the failure comes after SANS was installed
     } cases[] = {
         {"missing source", 1, "!S;S;SANS;NOPE\r\n", {"NOPE", "not on the CD", "TTFONTS/NOPE.TTF"},
          {"SANS.ttf"}},
         {"missing source, German", 0, "!S;S;SANS;NOPE\r\n",
-         {"NOPE", "Schriftdatei", "nicht auf der CD"}, {"SANS.ttf"}},
-        {"not a font", 1, "!S;S;SANS;NOTFONT\r\n", {"NOTFONT", "not a readable TrueType font"},
+         {"NOPE", "Schriftdatei", "nicht auf der CD",
+          "Vor dem Fehler wurden diese Schriften installiert:\nDejaVu Sans"},
          {"SANS.ttf"}},
+        {"not a font", 1, "!S;S;SANS;NOTFONT\r\n",
+         {"NOTFONT", "TTFONTS/NOTFONT.TTF is not a readable TrueType font: it is no TrueType font"},
+         {"SANS.ttf"}},
+        {"truncated font, English", 1, "!S;S;SANS;HALF\r\n",
+         {"TTFONTS/HALF.TTF is not a readable TrueType font: the file is damaged or incomplete"},
+         {"SANS.ttf"}},
+        {"truncated font, German", 0, "!S;S;SANS;HALF\r\n",
+         {"TTFONTS/HALF.TTF ist keine lesbare TrueType-Schrift: Die Datei ist besch\u00e4digt"},
+         {"SANS.ttf"}},
+        {"source is a folder", 1, "!S;S;SANS;FOLDER\r\n",
+         {"TTFONTS/FOLDER.TTF is a folder, not a file"}, {"SANS.ttf"}},
         {"path in the list", 1, "!S;S;SANS;../EVIL\r\n", {"../EVIL", "not a plain file name"},
          {"SANS.ttf"}},
         {"forbidden character", 1, "!S;S;SANS;A:B\r\n", {"A:B", "not a plain file name"},
          {"SANS.ttf"}},
         {"not listed after the refresh", 1, "!S;S;SANS;REJECT\r\n",
-         {"REJECT.ttf", "DejaVu Sans Bold", "does not list"}, {"SANS.ttf", "REJECT.ttf"}},
+         {"REJECT.ttf", "DejaVu Sans Bold", "does not list"}, {"SANS.ttf", "REJECT.ttf"}, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,15 +351,22 @@ TEST_F(FontInstallTest, FailuresEndTheRunNamingFileAndReasonAndLeaveNothingBroke
         ShowAndSelect({0});
         form->InstallMainButton->click();
         ASSERT_EQ(boxes.boxes.size(), 1u); // the error, no confirmation
+        const std::string& text = boxes.boxes[0].text;
         EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONERROR | MB_OK));
         for (const std::string& part : c.inMessage)
-            EXPECT_NE(boxes.boxes[0].text.find(part), std::string::npos)
-                << part << " in: " << boxes.boxes[0].text;
+            EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+        if (c.language == 1 && c.afterSans) {
+            EXPECT_NE(text.find(installedBefore), std::string::npos) << text;
+        }
+        for (const char* internal : {"Zeile", ".glyphora-", "zkTTF"})
+            EXPECT_EQ(text.find(internal), std::string::npos) << internal << " in: " << text;
         EXPECT_EQ(FolderNames(sandbox.FontsFolder()), c.leftInFolder);
         EXPECT_FALSE(fs::exists(sandbox.base + "/data/EVIL.ttf"));
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        const bool announced = !platform.log.empty() && platform.log.back().starts_with("announce");
-        EXPECT_EQ(announced, std::string(c.name) == "not listed after the refresh");
+        // SANS, installed before the failure, is announced and listed
+        ASSERT_FALSE(platform.log.empty());
+        EXPECT_EQ(platform.log.back(), "announce " + sandbox.FontsFolder());
+        EXPECT_EQ(FontconfigFileOf("DejaVu Sans"), Fonts("SANS.ttf"));
     }
 
     // Nothing broken stays behind: once the source is there, the same entry installs.
@@ -376,6 +436,110 @@ TEST_F(FontInstallTest, FontsFolderThatCannotBeUsedIsReportedAndNothingIsWritten
     ::chmod(readOnly.c_str(), 0755);
 }
 
+// What a damaged disc, or a hostile disc maker, puts where the program
+// expects a file.
+enum class Hostile { Pipe, DeviceLink, Folder, Oversize, Truncated };
+
+void PutHostile(const std::string& path, Hostile kind, std::int64_t bound, const std::string& good)
+{
+    fs::remove_all(path);
+    switch (kind) {
+    case Hostile::Pipe: ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); break;
+    case Hostile::DeviceLink: fs::create_symlink("/dev/zero", path); break;
+    case Hostile::Folder: fs::create_directories(path); break;
+    case Hostile::Oversize:
+        std::ofstream(path, std::ios::binary) << good;
+        fs::resize_file(path, static_cast<std::uintmax_t>(bound + 1)); // sparse: costs nothing
+        break;
+    case Hostile::Truncated:
+        std::ofstream(path, std::ios::binary) << good.substr(0, good.size() / 2);
+        break;
+    }
+}
+
+// Each hostile file in place of the list file, a sample picture and a font
+// file: the program never waits for it, tells the user about it naming it,
+// and leaves nothing in the fonts folder.
+TEST_F(FontInstallTest, HostileFilesOnTheCdAreToldAboutNeverWaitedForAndLeaveNothing)
+{
+    LoadImageLibrary(media.Root() + "QMSYS/IMG");
+    ASSERT_TRUE(ImageLibraryReady);
+    const std::string listPath = media.Path("QMSYS/MCD/FONTS.LST");
+    const std::string picturePath = media.Path("QMSYS/MCD/SANS.gif");
+    const std::string fontPath = media.Path("TTFONTS/SANS.TTF");
+    const std::string list = "!Sans;DejaVu Sans;SANS\r\n";
+    media.WriteGif("QMSYS/MCD/SANS.gif", 60, 40, QColor(255, 0, 0));
+    const std::string picture = ReadAll(picturePath);
+    const std::string font = ReadAll(fontPath);
+    auto restore = [&] {
+        for (const auto& [path, bytes] : {std::pair{listPath, list}, std::pair{picturePath, picture},
+                                          std::pair{fontPath, font}}) {
+            fs::remove_all(path);
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+    };
+    const std::string notAFile = "not an ordinary file (but a pipe, a device or the like)";
+    struct Case {
+        const char* name;
+        Hostile kind;
+        const char* list;    // in the message about the list; null: no message
+        const char* picture; // the same for the sample picture
+        const char* font;    // the same for the installation
+    } cases[] = {
+        {"named pipe", Hostile::Pipe, notAFile.c_str(), notAFile.c_str(), notAFile.c_str()},
+        {"link to a device", Hostile::DeviceLink, notAFile.c_str(), notAFile.c_str(), notAFile.c_str()},
+        {"folder", Hostile::Folder, "it is a folder, not a file", "it is a folder, not a file",
+         "is a folder, not a file"},
+        {"oversize", Hostile::Oversize, "larger than 4 MB", "the file is larger than 32 MB",
+         "larger than 64 MB"},
+        // a shorter list is still a list; a picture that cannot be decoded
+        // leaves the backdrop
+        {"truncated", Hostile::Truncated, nullptr, nullptr, "damaged or incomplete"},
+    };
+    auto expectOneBox = [this](const char* part, const std::string& path) {
+        if (!part) {
+            EXPECT_EQ(boxes.Texts(), std::vector<std::string>{});
+            return;
+        }
+        ASSERT_EQ(boxes.boxes.size(), 1u) << part;
+        const std::string& text = boxes.boxes[0].text;
+        EXPECT_NE(text.find(part), std::string::npos) << part << " in: " << text;
+        EXPECT_NE(text.find(path), std::string::npos) << path << " in: " << text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restore();
+        PutHostile(listPath, c.kind, zkfile_sys::MaxListFileBytes, list);
+        boxes.boxes.clear();
+        form = std::make_unique<TFontInstForm>();
+        form->show();
+        expectOneBox(c.list, listPath);
+
+        restore();
+        PutHostile(picturePath, c.kind, zkfile_sys::MaxPictureFileBytes, picture);
+        boxes.boxes.clear();
+        form = std::make_unique<TFontInstForm>();
+        form->show();
+        for (int paint = 0; paint < 2; ++paint) { // told once, not on every paint
+            form->MainPaintBox->grab();
+            QApplication::processEvents();
+        }
+        expectOneBox(c.picture, picturePath);
+        if (c.picture && !boxes.boxes.empty()) {
+            EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONWARNING | MB_OK));
+        }
+
+        restore();
+        PutHostile(fontPath, c.kind, zkfile_sys::MaxFontFileBytes, font);
+        fs::remove_all(sandbox.FontsFolder());
+        boxes.boxes.clear();
+        ShowAndSelect({0});
+        form->InstallMainButton->click();
+        expectOneBox(c.font, fontPath);
+        EXPECT_EQ(FolderNames(sandbox.FontsFolder()), std::set<std::string>{});
+    }
+}
+
 TEST_F(FontInstallTest, CancellingStopsAfterTheCurrentFileWithoutConfirmation)
 {
     ShowAndSelect({0, 1});
@@ -386,6 +550,84 @@ TEST_F(FontInstallTest, CancellingStopsAfterTheCurrentFileWithoutConfirmation)
     EXPECT_EQ(platform.log.back(), "announce " + sandbox.FontsFolder());
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{
                                  "The installation was cancelled. 1 of 5 font files were installed."});
+}
+
+// One font file in TTFONTS of a CD tree and a fonts folder of its own, on the
+// fake platform.
+struct FakeInstall {
+    static constexpr const char* FontsKey = R"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts)";
+    FakeInstall(const std::string& file, const std::string& dejaVuFile)
+    {
+        TestApp();
+        media.WriteFile("TTFONTS/" + file + ".TTF", ReadAll(DejaVu + dejaVuFile));
+        MediaRoot = media.Root();
+        platform.specialFolders[CsidlFonts] = folder;
+        platform.registry[FontsKey] = {};
+    }
+    ProgramStateGuard state;
+    MediaFixture media;
+    QTemporaryDir fonts;
+    const std::string folder = fonts.path().toStdString();
+    FakePlatform platform;
+    ScopedPlatform use{&platform};
+};
+
+// Under a file size limit the copy fails instead of the program being killed
+// by the signal, and leaves nothing behind. Stale copies of runs that were
+// killed go at the next install, and nothing else does.
+TEST(FontInstallCopy, FileSizeLimitFailsTheCopyAndStaleCopiesGoAtTheNextInstall)
+{
+    FakeInstall setup("SANS", "DejaVuSans.ttf");
+    const std::string& folder = setup.folder;
+    const QTemporaryDir& fonts = setup.fonts;
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{64 * 1024, 64 * 1024}; // the font has some 750 KB
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        int code = 1;
+        try {
+            TFontInstallRun run;
+            run.Install("SANS", "TTFONTS");
+        } catch (const EFontInstallError& e) {
+            code = e.reason() == EFontInstallError::Reason::FileTooLarge ? 0 : 2;
+        } catch (...) {
+            code = 3;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(FolderNames(folder), std::set<std::string>{});
+
+    // What killed copies leave, beside what only looks like it.
+    auto write = [&folder](const std::string& name) {
+        std::ofstream(folder + "/" + name) << "partial";
+    };
+    write(".glyphora-Stale1");
+    write(".glyphora-Held42");
+    write(".glyphora-short");
+    write("glyphora-Plain1");
+    fs::create_directory(folder + "/.glyphora-Fold3r");
+    std::ofstream(fonts.filePath("../glyphora-link-target").toStdString()) << "not ours";
+    fs::create_symlink(fonts.filePath("../glyphora-link-target").toStdString(), folder + "/.glyphora-L1nk00");
+    // held like a copy that another running program is making
+    const int held = ::open((folder + "/.glyphora-Held42").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_SH), 0);
+
+    TFontInstallRun run;
+    run.Install("SANS", "TTFONTS");
+    run.Finish();
+    ::close(held);
+    EXPECT_EQ(FolderNames(folder),
+              (std::set<std::string>{"SANS.ttf", ".glyphora-Held42", ".glyphora-short", "glyphora-Plain1",
+                                     ".glyphora-Fold3r", ".glyphora-L1nk00"}));
+    EXPECT_TRUE(fs::exists(fonts.filePath("../glyphora-link-target").toStdString()));
+    fs::remove(fonts.filePath("../glyphora-link-target").toStdString());
 }
 
 // The announcement: running programs read fontconfig's cache of the folder.
@@ -417,17 +659,11 @@ TEST(FontconfigRefresh, WritesAValidCacheThatListsTheFolder)
 // The registration steps as the Windows registry sees them, on the fake.
 TEST(FontInstallRegistration, ValueNamedAfterTheFullNameIsWrittenAnewAndAKeyThatCannotBeOpenedFails)
 {
-    TestApp();
-    ProgramStateGuard state;
-    MediaFixture media;
-    media.WriteFile("TTFONTS/SANSB.TTF", ReadAll(DejaVu + "DejaVuSans-Bold.ttf"));
-    MediaRoot = media.Root();
-    QTemporaryDir fonts;
-    const std::string folder = fonts.path().toStdString();
+    FakeInstall setup("SANSB", "DejaVuSans-Bold.ttf");
+    const std::string& folder = setup.folder;
+    FakePlatform& platform = setup.platform;
     const std::string dest = folder + "/SANSB.ttf";
-    const std::string key = R"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts)";
-    FakePlatform platform;
-    ScopedPlatform use(&platform);
+    const std::string key = FakeInstall::FontsKey;
     platform.specialFolders[CsidlFonts] = folder + "/";
     platform.registry[key] = {{"DejaVu Sans Bold (TrueType)", "old"}};
 
@@ -476,7 +712,18 @@ TEST(FontInstallErrors, EveryReasonReadsInBothLanguages)
         {{R::FolderFull, file, "/f"}, "the fonts folder /f is full.", "Der Schriftenordner /f ist voll."},
         {{R::SourceUnreadable, file, "/cd/A.TTF", "I/O error"}, "the file /cd/A.TTF cannot be read (I/O error).",
          "Die Datei /cd/A.TTF kann nicht gelesen werden (I/O error)."},
-        {{R::NotAFont, file, "/cd/A.TTF"}, "/cd/A.TTF has no full name.", "/cd/A.TTF hat keinen vollständigen Namen."},
+        {{R::NoFullName, file, "/cd/A.TTF"}, "/cd/A.TTF has no full name.", "/cd/A.TTF hat keinen vollständigen Namen."},
+        {{file, "/cd/A.TTF", TFontDefect::Unsupported, "post table of version 3 (zkTTF, Zeile 1)"},
+         "/cd/A.TTF is not a readable TrueType font: its name or glyph name table has a format",
+         "/cd/A.TTF ist keine lesbare TrueType-Schrift: Ihre Namens- oder Glyphennamen-Tabelle"},
+        {{R::SourceNotAFile, file, "/cd/A.TTF"}, "on the CD, /cd/A.TTF is not an ordinary file",
+         "/cd/A.TTF ist auf der CD keine gewöhnliche Datei"},
+        {{R::SourceTooLarge, file, "/cd/A.TTF"}, "the file /cd/A.TTF is larger than 64 MB",
+         "Die Datei /cd/A.TTF ist größer als 64 MB"},
+        {{R::DestinationIsFolder, file, "/f/A.ttf"}, "the folder /f/A.ttf is in the place of the font file",
+         "steht der Ordner /f/A.ttf an der Stelle der Schriftdatei"},
+        {{R::FileTooLarge, file, "/f"}, "the copy in the fonts folder /f exceeds the file size this program may write (file too large).",
+         "Die Kopie im Schriftenordner /f überschreitet die Dateigröße"},
         {{R::FontsKeyUnavailable, file, "/f/A.ttf"}, "/f/A.ttf was copied but not registered.",
          "/f/A.ttf wurde kopiert, aber nicht angemeldet."},
         {{R::FontsKeyUnavailable, file}, "the system's list of installed fonts cannot be opened.",
@@ -495,6 +742,7 @@ TEST(FontInstallErrors, EveryReasonReadsInBothLanguages)
             const std::string text = InstallErrorText(c.error);
             const std::string wanted = language == 1 ? c.english : c.german;
             EXPECT_NE(text.find(wanted), std::string::npos) << text;
+            EXPECT_EQ(text.find("Zeile"), std::string::npos) << text;
         }
     }
 }

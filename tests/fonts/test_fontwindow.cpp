@@ -115,6 +115,10 @@ TEST_F(FontWindowTest, PictureFollowsTheCurrentItemAndIsCutOrMissing)
     form->show();
     form->MainListBox->setFocus();
     EXPECT_EQ(Picture(form->Shape1).pixelColor(1, 1), Red);
+    // painted again from the picture decoded before: the file is not read anew
+    media.WriteGif("QMSYS/MCD/ALPHA.gif", 60, 40, Cyan);
+    form->MainPaintBox->repaint();
+    EXPECT_EQ(Picture(form->Shape1).pixelColor(1, 1), Red);
 
     QTest::keyClick(form->MainListBox, Qt::Key_Down);
     EXPECT_EQ(form->MainListBox->currentRow(), 1);
