@@ -1,5 +1,7 @@
 #include "files/zkTTF.h"
 
+#include "files/zkFileSys.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -302,6 +304,9 @@ void TTTFObject::Load(const std::string& fileName, bool namesOnly)
     namesOnly_ = namesOnly;
     fileName_ = fileName;
     reader_.Open(fileName, fmOpenRead | fmShareExclusive, kReaderBuffer);
+    // A pipe or a device has no size to check the tables against.
+    if (!zkfile_sys::RegularFileExists(fileName))
+        Fail(TFontDefect::Unreadable, "not a regular file", __LINE__);
     readerPos_ = -1;
     ReadTableDirectory();
     LoadTables();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <ostream>
@@ -397,6 +399,23 @@ TEST(FullName, MissingFileNamesTheFile)
         FAIL();
     } catch (const EFOpenError& e) {
         EXPECT_EQ(std::string(e.what()), "Datei " + dir.File("missing.ttf") + " kann nicht geöffnet werden");
+    }
+}
+
+// A pipe or a device is no font, and is never waited for.
+TEST(FullName, PipesAndDevicesAreNoFonts)
+{
+    TempDir dir;
+    const std::string pipe = dir.File("pipe.ttf");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        try {
+            GetFontFullName(path);
+            ADD_FAILURE() << path << " loaded";
+        } catch (const ETTFError& e) {
+            EXPECT_EQ(e.Defect(), TFontDefect::Unreadable);
+            EXPECT_TRUE(Contains(e.what(), path)) << e.what();
+        }
     }
 }
 
