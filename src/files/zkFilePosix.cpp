@@ -503,7 +503,11 @@ void RemoveStaleHiddenCopies(const std::string& folder)
         if (!IsHiddenCopyName(name))
             continue;
         const std::string path = folder + "/" + name;
-        // O_NOFOLLOW: a link of that name is left alone, and so is what it leads to.
+        // Only regular files are opened at all (no device, no pipe); O_NOFOLLOW:
+        // a link of that name is left alone, and so is what it leads to.
+        struct stat seen{};
+        if (::lstat(path.c_str(), &seen) != 0 || !S_ISREG(seen.st_mode))
+            continue;
         Descriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK |
                                                  O_NOFOLLOW));
         struct stat opened{};
