@@ -4,6 +4,7 @@
 #include "core/Texts.h"
 #include "order/CartItems.h"
 #include "order/OrderTexts.h"
+#include "order/Prtcart.h"
 #include "order/StrToInt.h"
 #include "order/zkEuro.h"
 #include "ui/Controls.h"
@@ -151,7 +152,7 @@ void TCartForm::CreateDesignControls()
     connect(CurrencyComboBox, &QComboBox::activated, this,
             Handler(&TCartForm::CurrencyComboBoxChange));
     connect(BackButton, &QPushButton::clicked, this, Handler(&TCartForm::BackButtonClick));
-    // PrintButton goes on to the order form.
+    connect(PrintButton, &QPushButton::clicked, this, Handler(&TCartForm::PrintButtonClick));
 }
 
 // --- texts --------------------------------------------------------------------
@@ -378,3 +379,14 @@ void TCartForm::CurrencyComboBoxChange()
 }
 
 void TCartForm::BackButtonClick() { close(); }
+
+void TCartForm::PrintButtonClick()
+{
+    PrtCartForm->GoodsTotal = Total;
+    const int answer = ProgramMessageBox(this, OrderText(TOrderText::GermanAddressQuestion),
+                                         MB_ICONQUESTION | MB_YESNO);
+    PrtCartForm->GermanAddress = answer == IDYES;
+    PrtCartForm->ShowModal();
+    if (PrtCartForm->Printed) // printed, and the cart emptied
+        close();
+}

@@ -64,6 +64,7 @@ public slots:
     void BtnOnClick(QPushButton* sender);
     void CurrencyComboBoxChange();
     void BackButtonClick();
+    void PrintButtonClick();
 
 protected:
     void hideEvent(QHideEvent* event) override;

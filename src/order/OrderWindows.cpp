@@ -4,6 +4,7 @@
 #include "order/Cart.h"
 #include "order/Exitcart.h"
 #include "order/OrderTexts.h"
+#include "order/Prtcart.h"
 #include "order/zkEuro.h"
 #include "ui/Dialogs.h"
 
@@ -28,10 +29,12 @@ TOrderWindows::TOrderWindows(QWidget* parent) : connections_(std::make_unique<Co
     addCart_ = std::make_unique<TAddCartForm>(parent);
     cart_ = std::make_unique<TCartForm>(parent);
     exitCart_ = std::make_unique<TExitCartForm>(parent);
+    prtCart_ = std::make_unique<TPrtCartForm>(parent);
 }
 
 TOrderWindows::~TOrderWindows()
 {
+    prtCart_.reset();
     exitCart_.reset();
     cart_.reset();
     addCart_.reset();
@@ -41,6 +44,6 @@ TOrderWindows::~TOrderWindows()
 
 std::vector<TTextWindow*> TOrderWindows::TextWindows() const
 {
-    // The order form joins between the cart window and the leave-with-cart dialog.
-    return {addCart_.get(), cart_.get(), exitCart_.get()};
+    // The order form is created last but told before the leave-with-cart dialog.
+    return {addCart_.get(), cart_.get(), prtCart_.get(), exitCart_.get()};
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The ordering windows as start-up creates them, after the sample pages
-// window: add-to-cart dialog, cart window, leave-with-cart dialog. While they
-// exist, a currency code that is not found is reported in the program's error
-// box and the ordering's errors are worded for the error report.
+// window: add-to-cart dialog, cart window, leave-with-cart dialog, order form
+// window. While they exist, a currency code that is not found is reported in
+// the program's error box and the ordering's errors are worded for the error
+// report.
 #include <memory>
 #include <vector>
 
@@ -10,6 +11,7 @@ class QWidget;
 class TAddCartForm;
 class TCartForm;
 class TExitCartForm;
+class TPrtCartForm;
 class TTextWindow;
 
 class TOrderWindows {
@@ -28,4 +30,5 @@ private:
     std::unique_ptr<TAddCartForm> addCart_;
     std::unique_ptr<TCartForm> cart_;
     std::unique_ptr<TExitCartForm> exitCart_;
+    std::unique_ptr<TPrtCartForm> prtCart_;
 };

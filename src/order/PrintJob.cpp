@@ -56,6 +56,7 @@ TPrintJob::TPrintJob(const QPrinter& chosen) : device_(QPrinter::HighResolution)
     if (outputFile_.isEmpty())
         queue_ = chosen.printerName();
     error_.printer = (outputFile_.isEmpty() ? queue_ : outputFile_).toStdString();
+    error_.toFile = !outputFile_.isEmpty();
     title_ = chosen.docName().isEmpty() ? QString::fromUtf8(ProgramTitle) : chosen.docName();
     if (!queue_.isEmpty())
         options_ = JobOptions(chosen);

@@ -37,6 +37,7 @@ enum class PrintFailure {
 struct PrintError {
     PrintFailure reason = PrintFailure::None;
     std::string printer; // the queue's name or the file's path
+    bool toFile = false; // the printer is a PDF file
     std::string detail;  // the system's words, when it gave any
 };
 

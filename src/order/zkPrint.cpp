@@ -90,18 +90,31 @@ void TZkPrint::TextAt(int pos, std::string text)
     const bool thenNewLine = line.contains(QLatin1String("\\n"));
     if (thenNewLine)
         DropLastCharacters(line, 2);
-    X = pos;
-    if (!line.isEmpty()) {
-        const QFontMetrics metrics(canvas_.font(), &printer_);
-        // Never cut a line at the bottom of the printable area: it goes to
-        // the next page instead (unless it is already the first line there).
-        if (Y > TopMargin && Y + metrics.height() > PageBottom())
-            NewPage();
-        const int x = (LeftMargin + X) * CharWidth / LayoutUnitsPerChar;
-        canvas_.drawText(x, Y + metrics.ascent(), line);
-    }
+    DrawAt(pos, line);
     if (thenNewLine)
         NewLine();
+}
+
+void TZkPrint::EntryAt(int pos, const std::string& text) { DrawAt(pos, QString::fromStdString(text)); }
+
+void TZkPrint::EntryLineAt(int pos, const std::string& text)
+{
+    EntryAt(pos, text);
+    NewLine();
+}
+
+void TZkPrint::DrawAt(int pos, const QString& line)
+{
+    X = pos;
+    if (line.isEmpty())
+        return;
+    const QFontMetrics metrics(canvas_.font(), &printer_);
+    // Never cut a line at the bottom of the printable area: it goes to the
+    // next page instead (unless it is already the first line there).
+    if (Y > TopMargin && Y + metrics.height() > PageBottom())
+        NewPage();
+    const int x = (LeftMargin + X) * CharWidth / LayoutUnitsPerChar;
+    canvas_.drawText(x, Y + metrics.ascent(), line);
 }
 
 void TZkPrint::NewLine()

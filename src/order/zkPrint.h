@@ -39,12 +39,17 @@ public:
     void TextAt(int pos, std::string text);
     void NewLine();
     void LineAt(int pos, const std::string& text);
+    // The same for what the user entered: printed exactly as it is, a
+    // backslash followed by "n" included.
+    void EntryAt(int pos, const std::string& text);
+    void EntryLineAt(int pos, const std::string& text);
     void NewPage();
 
     // Pages begun so far, the first one included.
     int Pages() const { return pages_; }
 
 private:
+    void DrawAt(int pos, const QString& line);
     int TextHeight() const; // height of "A" in the current font
     int PageBottom() const; // bottom of the printable area in canvas coordinates
 

@@ -6,6 +6,7 @@
 #include "order/Cart.h"
 #include "order/CartItems.h"
 #include "order/Exitcart.h"
+#include "order/Prtcart.h"
 #include "samples/Pdf.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
@@ -236,22 +237,23 @@ TEST_F(MainWindowTest, ExitAsksTheCloseGuard)
     EXPECT_FALSE(ImageLibraryReady);
 }
 
-// The ordering windows follow the sample pages window at start-up and hear
-// every language switch after the font window; the cart guards the close.
+// The ordering windows follow the sample pages window at start-up (the order
+// form last) and hear every language switch after the font window (the order
+// form before the leave-with-cart dialog); the cart guards the close.
 TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
 {
     MediaFixture media;
     ASSERT_TRUE(Start(media));
-    ASSERT_TRUE(AddCartForm && CartForm && ExitCartForm);
+    ASSERT_TRUE(AddCartForm && CartForm && ExitCartForm && PrtCartForm);
     const std::vector<QObject*> windows = {FontInstForm, PdfForm, AddCartForm, CartForm,
-                                           ExitCartForm};
+                                           ExitCartForm, PrtCartForm};
     std::vector<QObject*> created;
     for (QObject* child : Form1->children())
         if (std::find(windows.begin(), windows.end(), child) != windows.end())
             created.push_back(child);
     EXPECT_EQ(created, windows);
     EXPECT_EQ(TForm1::TextWindows, (std::vector<TTextWindow*>{PdfForm, FontInstForm, AddCartForm,
-                                                              CartForm, ExitCartForm}));
+                                                              CartForm, PrtCartForm, ExitCartForm}));
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,32 @@ struct PdfContent {
             if (w.text == text)
                 found.push_back(w);
         return found;
+    }
+    // The printed lines, page by page from the top: words whose tops lie
+    // within Tolerance points of the line's first word, left to right,
+    // joined by blanks.
+    std::vector<std::string> Lines(double tolerance = 4) const
+    {
+        std::vector<PdfWord> sorted = words;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const PdfWord& a, const PdfWord& b) {
+            return a.page != b.page ? a.page < b.page : a.yMin < b.yMin;
+        });
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < sorted.size();) {
+            std::size_t end = i;
+            while (end < sorted.size() && sorted[end].page == sorted[i].page &&
+                   sorted[end].yMin - sorted[i].yMin <= tolerance)
+                ++end;
+            std::vector<PdfWord> line(sorted.begin() + i, sorted.begin() + end);
+            std::stable_sort(line.begin(), line.end(),
+                             [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
+            std::string text;
+            for (const PdfWord& w : line)
+                text += (text.empty() ? "" : " ") + w.text;
+            lines.push_back(text);
+            i = end;
+        }
+        return lines;
     }
     // All words in reading order, joined by blanks.
     std::string Joined() const

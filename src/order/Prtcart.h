@@ -1,0 +1,130 @@
+#pragma once
+// The order form window: name, address and contact data, the payment method
+// with the shipping cost that follows from it, and the printed order form that
+// the customer signs and mails or faxes. A successful print empties the cart.
+#include "order/Money.h"
+#include "ui/Form.h"
+
+#include <QDate>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class TLabel;
+class TPanel;
+struct TPrtCartTexts;
+struct TOrderFormTexts;
+class TZkPrint;
+
+class TPrtCartForm : public TForm, public TTextWindow {
+    Q_OBJECT
+public:
+    explicit TPrtCartForm(QWidget* parent = nullptr);
+
+    TLabel* Label1;
+    TLabel* Label2;
+    QLineEdit* NameEdit;
+    TLabel* Label3;
+    QLineEdit* CompanyEdit;
+    TLabel* Label4;
+    QLineEdit* StreetEdit;
+    TLabel* Label5;
+    QLineEdit* ZipEdit;
+    TLabel* Label6;
+    QLineEdit* TownEdit;
+    TLabel* Label8;
+    QLineEdit* CountryEdit;
+    TLabel* Label9;
+    QLineEdit* PhoneEdit;
+    TLabel* Label19;
+    QLineEdit* FaxEdit;
+    TLabel* Label20;
+    QLineEdit* CustomerEdit;
+    TLabel* Label21;
+    TLabel* Label10;
+    QLineEdit* EmailEdit;
+    QCheckBox* EmailCheckBox;
+    TLabel* Label7;
+    QComboBox* PaymentComboBox;
+    TLabel* InfoLabel;
+    // Pages "Scheck", "Nachnahme", "Kreditkarte", one panel each.
+    QStackedWidget* PaymentNotebook;
+    QWidget* ChequePage;
+    QWidget* CodPage;
+    QWidget* CardPage;
+    TPanel* ChequePanel;
+    TLabel* CheckLabel;
+    TLabel* Label13;
+    TPanel* CodPanel;
+    TLabel* Label11;
+    TLabel* Label14;
+    TPanel* CardPanel;
+    TLabel* Label12;
+    QRadioButton* EuroCardRadioButton;
+    QRadioButton* VisaRadioButton;
+    TLabel* Label15;
+    QLineEdit* CardEdit;
+    TLabel* Label16;
+    QLineEdit* ValidEdit;
+    TLabel* Label17;
+    QLineEdit* CardHolderEdit;
+    TLabel* Label18;
+    QPushButton* OKButton;
+    QPushButton* CancelButton;
+
+    // Set by the cart window before it shows this window.
+    Money GoodsTotal = 0;     // the cart total in EUR
+    bool GermanAddress = false;
+    // Set by the payment rules: 0, 4 or 8 EUR.
+    Money ShippingCost = 0;
+    // The order was printed (and the cart emptied) during this showing.
+    bool Printed = false;
+    // The card number of the last print attempt failed the plausibility check.
+    bool CardUnverified = false;
+
+    // The date printed on the order form; tests put a fixed day here.
+    std::function<QDate()> Today = [] { return QDate::currentDate(); };
+
+    // How the customer pays; the position in PaymentComboBox decides, after the language.
+    enum class TPayment { Cheque, CreditCard, CashOnDelivery };
+    TPayment Payment() const;
+
+    // A euro amount in the currency chosen in the cart window.
+    std::string AmtFormat(Money value) const;
+
+    void SetEnglish() override;
+    void SetGerman() override;
+
+    // The printout on the printer that the print dialog left; false when the
+    // printer failed (reported in a message box, nothing else changed).
+    bool PrintGerman(QPrinter& printer);
+    bool PrintEnglish(QPrinter& printer);
+
+public slots:
+    void FormCreate() override;
+    void FormShow() override;
+    void PaymentComboBoxChange();
+    void OKButtonClick();
+    void CancelButtonClick();
+
+protected:
+    void FormKeyPress(QChar key) override;
+
+private:
+    void CreateDesignControls();
+    void ApplyTexts(const TPrtCartTexts& texts);
+    void FitButtons();
+    // The field that must not be empty and is, or null.
+    QLineEdit* FirstEmptyRequiredField(std::string& name) const;
+    bool PrintOrderForm(QPrinter& printer, const TOrderFormTexts& texts);
+    void PrintSteps(TZkPrint& p, const TOrderFormTexts& texts);
+};
+
+extern TPrtCartForm* PrtCartForm;
