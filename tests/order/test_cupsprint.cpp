@@ -2,19 +2,27 @@
 // scripts/cups-test-server.sh, whose queue "glyphora-file" writes each job to a
 // file, read back with pdftotext. Skipped only when cupsd is not installed, and
 // then not in CI (GLYPHORA_REQUIRE_CUPS=1 turns the skip into a failure).
+#include "core/Globals.h"
+#include "order/Cart.h"
+#include "order/CartItems.h"
+#include "order/OrderWindows.h"
 #include "order/PrintJob.h"
+#include "order/Prtcart.h"
 #include "order/zkPrint.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/PrintDialog.h"
 
 #include "FakePlatform.h"
 #include "PdfReadBack.h"
+#include "ProgramState.h"
 #include "TestSupport.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QProcess>
@@ -253,4 +261,62 @@ TEST_F(CupsPrint, TheRealDialogListsTheQueues)
     ASSERT_TRUE(chosen);
     EXPECT_EQ(printer.printerName(), "glyphora-file");
     EXPECT_TRUE(printer.outputFileName().isEmpty());
+}
+
+// The customer's way: the cart window's Continue, the order form filled in,
+// Print, the queue chosen in the print dialog; what the queue wrote is the
+// order form. A queue that refuses the job leaves the order as it was.
+TEST_F(CupsPrint, OrderFormThroughTheQueue)
+{
+    ProgramStateGuard state;
+    BoxAnswerer boxes;
+    TOrderWindows windows(nullptr);
+    Language = 0;
+    for (TTextWindow* w : windows.TextWindows())
+        w->SetGerman();
+    PrtCartForm->Today = [] { return QDate(2024, 3, 5); };
+    auto order = [&](const std::string& queue) {
+        CartItems[11].Count = 1;
+        boxes.answers = {IDYES}; // a German address
+        SetPrintDialogHook([&](QPrinter&) { return ChooseQueue(queue); });
+        ModalScript modal;
+        modal.steps.push_back([](QDialog*) { CartForm->PrintButton->click(); });
+        modal.steps.push_back([](QDialog*) {
+            PrtCartForm->NameEdit->setText("Erika Mustermann");
+            PrtCartForm->StreetEdit->setText("Hauptstraße 5");
+            PrtCartForm->ZipEdit->setText("10115");
+            PrtCartForm->TownEdit->setText("Berlin");
+            PrtCartForm->EmailEdit->setText("erika@example.org");
+            PrtCartForm->OKButton->click();
+        });
+        CartForm->ShowModal();
+        SetPrintDialogHook(nullptr);
+        return modal.leftOpen;
+    };
+
+    EXPECT_EQ(order("glyphora-file"), 0); // both windows closed after printing
+    EXPECT_TRUE(PrtCartForm->Printed);
+    EXPECT_TRUE(CartIsEmpty());
+    ASSERT_TRUE(WaitForOutput()) << "the queue wrote nothing";
+    const PdfContent pdf = ReadPdf(Output().toStdString());
+    EXPECT_EQ(pdf.pages.size(), 1u);
+    const std::vector<std::string> lines = pdf.Lines();
+    for (const char* line : {"Bestellung 5.03.2024 pravixel", "Quillmark Software GmbH Erika Mustermann",
+                             "79098 Freiburg 10115 Berlin", "1 * Glyphora XXL à EUR 59,95 EUR 59,95",
+                             "Gesamtbetrag EUR 59,95",
+                             "Die Bezahlung erfolgt mit beiliegendem Scheck über EUR 59,95."})
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+    EXPECT_EQ(boxes.Texts().size(), 1u); // the address question
+
+    QFile::remove(Output());
+    EXPECT_EQ(order("glyphora-rejecting"), 2); // both still open: nothing was printed
+    EXPECT_FALSE(PrtCartForm->Printed);
+    EXPECT_EQ(CartItems[11].Count, 1);
+    EXPECT_EQ(PrtCartForm->NameEdit->text(), "Erika Mustermann");
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    const std::string& message = boxes.boxes[2].text;
+    EXPECT_EQ(message.rfind("Der Drucker \"glyphora-rejecting\" hat den Druckauftrag abgelehnt.\nGrund: ", 0), 0u)
+        << message;
+    EXPECT_EQ(boxes.boxes[2].owner, PrtCartForm);
+    EXPECT_FALSE(QFile::exists(Output()));
 }

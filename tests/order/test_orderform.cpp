@@ -216,6 +216,26 @@ TEST_F(OrderFormTest, ContinueAsksForTheAddressAndHandsTheTotalOver)
     EXPECT_EQ(modal.leftOpen, 0); // Escape cancelled the order form
 }
 
+TEST_F(OrderFormTest, TextsFollowTheLanguageAndCheckBoxesShowTheirWholeText)
+{
+    for (int language : {1, 0}) {
+        SetLanguage(language);
+        EXPECT_EQ(PrtCartForm->windowTitle(), language == 0 ? "Bestellschein ausdrucken" : "Order form");
+        EXPECT_EQ(PrtCartForm->Label8->text(), language == 0 ? "Land:" : "State, country:");
+        EXPECT_EQ(PrtCartForm->OKButton->text(), language == 0 ? "Drucken" : "Print");
+        EXPECT_EQ(PrtCartForm->Label13->text(), "Kunden aus dem Ausland senden bitte einen EURO-CHEQUE ein.");
+        // grown past the design's width where the font needs it, up to what lies to their right
+        QCheckBox* email = PrtCartForm->EmailCheckBox;
+        EXPECT_GE(email->width(), std::min(email->sizeHint().width(), PrtCartForm->width() - 8 - email->x()));
+        EXPECT_GE(email->width(), 367);
+        EXPECT_LE(email->geometry().right(), PrtCartForm->width() - 8);
+        QRadioButton* euro = PrtCartForm->EuroCardRadioButton;
+        const int visa = PrtCartForm->VisaRadioButton->x();
+        EXPECT_GE(euro->width(), std::min(euro->sizeHint().width(), visa - 4 - euro->x()));
+        EXPECT_LT(euro->geometry().right(), visa);
+    }
+}
+
 TEST_F(OrderFormTest, PaymentListByLanguageAndDestination)
 {
     const struct {

@@ -6,6 +6,7 @@
 #include "order/CartItems.h"
 #include "order/Exitcart.h"
 #include "order/OrderWindows.h"
+#include "order/Prtcart.h"
 #include "order/StrToInt.h"
 #include "order/zkEuro.h"
 #include "ui/Controls.h"
@@ -452,8 +453,11 @@ TEST_F(OrderWindowsTest, DialogFontsAdaptedAtCreation)
     SetDialogFontCache({.dialogTested = true, .dialogAvailable = true, .dialogFontName = "Tahoma"});
     windows = std::make_unique<TOrderWindows>(nullptr);
     for (QWidget* w : {static_cast<QWidget*>(AddCartForm), static_cast<QWidget*>(CartForm),
-                       static_cast<QWidget*>(ExitCartForm)})
+                       static_cast<QWidget*>(ExitCartForm), static_cast<QWidget*>(PrtCartForm)})
         EXPECT_EQ(w->font().family(), "Tahoma");
+    EXPECT_EQ(PrtCartForm->InfoLabel->font().family(), "Tahoma"); // was Small Fonts
+    EXPECT_EQ(PrtCartForm->InfoLabel->font().pixelSize(), 9);
+    EXPECT_TRUE(PrtCartForm->Label1->font().bold());
     EXPECT_EQ(CartForm->InfoLabel->font().family(), "Tahoma"); // was Small Fonts
     EXPECT_EQ(CartForm->InfoLabel->font().pixelSize(), 9);
     EXPECT_EQ(CartForm->Label22->font().family(), "Arial");

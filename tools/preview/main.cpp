@@ -59,7 +59,8 @@ const TPreviewWindow PreviewWindows[] = {
          PdfForm->ShowModal();
          return 0;
      }},
-    // The add-to-cart dialog and the cart window for each product in turn.
+    // The add-to-cart dialog and the cart window for each product in turn;
+    // the cart window's Continue leads on to the order form and its printout.
     {"order",
      [](const Rows& rows) {
          return rows.empty() ? std::string("order needs a product row (1 to 15)")
