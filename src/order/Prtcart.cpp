@@ -417,7 +417,7 @@ void TPrtCartForm::SetGerman() { ApplyTexts(GermanTexts); }
 
 std::string TPrtCartForm::AmtFormat(Money value) const
 {
-    // The order form has no currency choice of its own: the cart window's counts.
+    // The order form has no currency choice of its own: the cart window's choice counts.
     return ::AmtFormat(value, CartForm ? CartForm->CurrencyComboBox->currentText().toStdString()
                                        : std::string("EUR"));
 }
