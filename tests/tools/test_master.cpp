@@ -88,6 +88,21 @@ std::map<std::string, std::string> Tree(const fs::path& root)
     return files;
 }
 
+// Both trees hold the same files with the same bytes.
+void ExpectSameTree(const fs::path& expected, const fs::path& actual)
+{
+    const auto a = Tree(expected), b = Tree(actual);
+    std::vector<std::string> namesA, namesB;
+    for (const auto& [name, bytes] : a)
+        namesA.push_back(name);
+    for (const auto& [name, bytes] : b)
+        namesB.push_back(name);
+    ASSERT_EQ(namesA, namesB);
+    for (const auto& [name, bytes] : a) {
+        EXPECT_TRUE(bytes == b.at(name)) << name << " differs";
+    }
+}
+
 bool LeftoversBeside(const fs::path& out)
 {
     for (const auto& e : fs::directory_iterator(out.parent_path()))
@@ -398,16 +413,29 @@ TEST_F(Master, SameFontsGiveTheSameBytesAndReplaceAnEarlierTree)
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_FALSE(fs::exists(again / "QMSYS/STALE.TXT"));
     EXPECT_FALSE(LeftoversBeside(again));
+    ExpectSameTree(tree, again);
+}
 
-    const auto a = Tree(tree), b = Tree(again);
-    std::vector<std::string> namesA, namesB;
-    for (const auto& [name, bytes] : a)
-        namesA.push_back(name);
-    for (const auto& [name, bytes] : b)
-        namesB.push_back(name);
-    ASSERT_EQ(namesA, namesB);
-    for (const auto& [name, bytes] : a) {
-        EXPECT_TRUE(bytes == b.at(name)) << name << " differs";
+// Pictures and pages are drawn on several threads; the files must not depend
+// on how many there are or on which of them finishes first.
+TEST_F(Master, AnyNumberOfThreadsGivesTheSameBytes)
+{
+    const struct {
+        const char* folder;
+        QStringList jobs;
+    } runs[] = {
+        {"one", {"--jobs", "1"}},
+        {"two", {"--jobs", "2"}},
+        {"five", {"--jobs=5"}},
+    };
+    for (const auto& run : runs) {
+        SCOPED_TRACE(run.folder);
+        const fs::path out = work / run.folder;
+        const ToolRun r = RunMaster(QStringList{"--out", QString::fromStdString(out.string()), "--fonts",
+                                                QString::fromStdString(fonts.string())} +
+                                    run.jobs);
+        ASSERT_EQ(r.code, 0) << r.err;
+        ExpectSameTree(tree, out);
     }
 }
 
@@ -441,6 +469,10 @@ TEST(MasterInput, BadInputIsRefusedAndLeavesNothingBehind)
         {"output folder of other files", {"--out", out("precious"), "--fonts", f}, 1, "not replaced", {}},
         {"no output folder", {"--fonts", f}, 2, "--out is missing", {}},
         {"unknown option", {"--out", out("o4"), "--colour"}, 2, "unknown argument", work / "o4"},
+        {"no thread count", {"--out", out("o5"), "--fonts", f, "--jobs"}, 2, "--jobs needs a number", work / "o5"},
+        {"thread count no number", {"--out", out("o5"), "--fonts", f, "--jobs", "two"}, 2, "whole number", work / "o5"},
+        {"no threads", {"--out", out("o5"), "--fonts", f, "--jobs=0"}, 2, "whole number", work / "o5"},
+        {"thread count with junk", {"--out", out("o5"), "--fonts", f, "--jobs", "2x"}, 2, "whole number", work / "o5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -147,6 +148,35 @@ void RenderTitlePictures(const Plan& plan, bool english, const fs::path& root);
 std::vector<const CdFamily*> PageFamilies(const Plan& plan, int page);
 void RenderPagePictures(const Plan& plan, int page, const fs::path& root);
 void RenderPagePdf(const Plan& plan, int page, const fs::path& pdfPath);
+// Registers the fonts the sample page PDFs embed with Qt's font database, in
+// a fixed order; call it on the main thread before the PDFs are drawn.
+void RegisterPdfFonts(const Plan& plan);
+
+// While one exists on a thread, rendering on that thread reads a font file
+// once and makes the sizes it needs from it, instead of reading and setting
+// up the file at every use. What is drawn does not depend on it.
+class FontCache {
+public:
+    FontCache();
+    ~FontCache();
+    FontCache(const FontCache&) = delete;
+    FontCache& operator=(const FontCache&) = delete;
+    struct Fonts;
+
+private:
+    std::unique_ptr<Fonts> fonts_;
+    Fonts* outer_;
+};
+
+// --- several threads (Jobs.cpp) ---
+
+// Runs job(0) .. job(count - 1) on up to `threads` threads, each with its
+// own FontCache; with one thread, on the calling thread. Jobs start in index
+// order; after a failure no further job starts, the jobs already running
+// finish, and the failure of the lowest index is thrown, as one thread would
+// have thrown it. done(i) is called after job i, one call at a time.
+void RunJobs(std::size_t count, int threads, const std::function<void(std::size_t)>& job,
+             const std::function<void(std::size_t)>& done = {});
 
 // --- catalog and licences ---
 

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 
 namespace master {
 
@@ -39,11 +40,56 @@ QString Q(const std::string& s)
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+} // namespace
+
+// A QRawFont belongs to the thread that made it, so each thread keeps its
+// own: per file one font read from the file, from which the sizes are made.
+// The last files used stay; a page uses a few dozen.
+struct FontCache::Fonts {
+    struct File {
+        QRawFont font;
+        std::uint64_t used = 0;
+    };
+    static constexpr std::size_t Kept = 48;
+    std::map<std::string, File> files;
+    std::uint64_t clock = 0;
+
+    const QRawFont& Get(const std::string& path)
+    {
+        auto it = files.find(path);
+        if (it == files.end()) {
+            if (files.size() >= Kept)
+                files.erase(std::min_element(files.begin(), files.end(), [](const auto& a, const auto& b) {
+                    return a.second.used < b.second.used;
+                }));
+            it = files.emplace(path, File{FileFont(path), 0}).first;
+        }
+        it->second.used = ++clock;
+        return it->second.font;
+    }
+
+    static QRawFont FileFont(const std::string& path)
+    {
+        return QRawFont(QString::fromStdString(path), 12, QFont::PreferDefaultHinting);
+    }
+};
+
+namespace {
+
+thread_local FontCache::Fonts* ThreadFonts = nullptr;
+
+// The font of a file at a size, always on a font engine of its own: an
+// engine keeps what it has drawn, and a picture must not depend on what the
+// thread drew before.
 QRawFont Raw(const std::string& path, double pixels)
 {
     if (path.empty())
         return QRawFont();
-    return QRawFont(QString::fromStdString(path), pixels, QFont::PreferDefaultHinting);
+    QRawFont font = ThreadFonts ? ThreadFonts->Get(path) : FontCache::Fonts::FileFont(path);
+    if (qFuzzyCompare(font.pixelSize(), pixels))
+        font.setPixelSize(pixels + 1);
+    font.setPixelSize(pixels);
+    return font;
 }
 
 // The text without the characters the font cannot draw.
@@ -67,18 +113,30 @@ struct PdfFonts {
     QPaintDevice* device = nullptr;
     std::map<std::pair<QString, QString>, QFont> fonts; // (family, style) of the raw font
 };
-PdfFonts* CurrentPdfFonts = nullptr;
+thread_local PdfFonts* CurrentPdfFonts = nullptr;
 
-void RegisterPdfFont(PdfFonts& pdf, const std::string& path)
+// Registering application fonts changes the process's font database, and
+// the fonts registered decide how Qt resolves a family name; so files are
+// registered in one fixed order before the PDFs are drawn (RegisterPdfFonts),
+// and the drawing threads only look their families up.
+std::mutex RegisteredMutex;
+std::map<std::string, QStringList> Registered; // file -> its families; empty when refused
+
+QStringList RegisteredFamilies(const std::string& path)
 {
-    static std::map<std::string, int> registered;
-    auto it = registered.find(path);
-    if (it == registered.end())
-        it = registered.emplace(path, QFontDatabase::addApplicationFont(QString::fromStdString(path))).first;
-    if (it->second < 0)
-        return;
-    const QStringList families = QFontDatabase::applicationFontFamilies(it->second);
-    const QRawFont raw(QString::fromStdString(path), 12);
+    const std::lock_guard<std::mutex> lock(RegisteredMutex);
+    auto it = Registered.find(path);
+    if (it == Registered.end()) {
+        const int id = QFontDatabase::addApplicationFont(QString::fromStdString(path));
+        it = Registered.emplace(path, id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id)).first;
+    }
+    return it->second;
+}
+
+void AddPdfFont(PdfFonts& pdf, const std::string& path)
+{
+    const QStringList families = RegisteredFamilies(path);
+    const QRawFont raw = Raw(path, 12);
     if (families.isEmpty() || !raw.isValid())
         return;
     QFont font(QFont(families.first()), pdf.device);
@@ -89,6 +147,20 @@ void RegisterPdfFont(PdfFonts& pdf, const std::string& path)
     if (QRawFont::fromFont(font).styleName() == raw.styleName() &&
         QRawFont::fromFont(font).familyName() == raw.familyName())
         pdf.fonts.emplace(std::make_pair(raw.familyName(), raw.styleName()), font);
+}
+
+// The files whose fonts sample page `page` embeds, title fonts first.
+std::vector<std::string> PdfFontFiles(const Plan& plan, int page)
+{
+    std::vector<std::string> files;
+    for (const std::string& path : {plan.titleSans, plan.titleSerifBold})
+        if (!path.empty())
+            files.push_back(path);
+    for (const CdFamily* e : PageFamilies(plan, page))
+        for (int s = 0; s < SlotCount; ++s)
+            if (e->family->faces[s])
+                files.push_back(e->family->faces[s]->path);
+    return files;
 }
 
 // Where lines stand, in units of the font size: the first baseline below the
@@ -475,6 +547,23 @@ void FixCreationDate(QByteArray& pdf)
 
 } // namespace
 
+FontCache::FontCache() : fonts_(std::make_unique<Fonts>()), outer_(ThreadFonts)
+{
+    ThreadFonts = fonts_.get();
+}
+
+FontCache::~FontCache()
+{
+    ThreadFonts = outer_;
+}
+
+void RegisterPdfFonts(const Plan& plan)
+{
+    for (int page = 1; page <= SamplePageCount; ++page)
+        for (const std::string& path : PdfFontFiles(plan, page))
+            RegisteredFamilies(path);
+}
+
 void RenderPagePdf(const Plan& plan, int page, const fs::path& pdfPath)
 {
     const QString temp = QString::fromStdString(pdfPath.string() + ".part");
@@ -487,13 +576,8 @@ void RenderPagePdf(const Plan& plan, int page, const fs::path& pdfPath)
         writer.setTitle(QString("Glyphora Starter Edition - Schriftmuster %1").arg(page));
         PdfFonts pdfFonts;
         pdfFonts.device = &writer;
-        for (const std::string& path : {plan.titleSans, plan.titleSerifBold})
-            if (!path.empty())
-                RegisterPdfFont(pdfFonts, path);
-        for (const CdFamily* e : PageFamilies(plan, page))
-            for (int s = 0; s < SlotCount; ++s)
-                if (e->family->faces[s])
-                    RegisterPdfFont(pdfFonts, e->family->faces[s]->path);
+        for (const std::string& path : PdfFontFiles(plan, page))
+            AddPdfFont(pdfFonts, path);
         CurrentPdfFonts = &pdfFonts;
         struct Reset {
             ~Reset() { CurrentPdfFonts = nullptr; }

@@ -12,9 +12,12 @@
 
 #include <QGuiApplication>
 #include <QHashFunctions>
+#include <QThread>
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,10 +28,15 @@ using namespace master;
 namespace {
 
 const char* const Usage =
-    "usage: glyphora-master --out DIR [--fonts DIR]...\n"
+    "usage: glyphora-master --out DIR [--fonts DIR]... [--jobs N]\n"
     "  --out DIR    folder to write the CD tree into (replaced when it holds an earlier tree)\n"
     "  --fonts DIR  folder to take TrueType fonts from, searched recursively; may be repeated\n"
-    "               (default: /usr/share/fonts and /usr/local/share/fonts)\n";
+    "               (default: /usr/share/fonts and /usr/local/share/fonts)\n"
+    "  --jobs N     pictures and sample pages drawn on N threads (default: one per core);\n"
+    "               the files are the same whatever N\n";
+
+// More threads than this only cost memory.
+constexpr long MaxJobs = 256;
 
 void Progress(const std::string& line)
 {
@@ -98,7 +106,7 @@ void CopyFonts(const Plan& plan, const fs::path& root)
         }
 }
 
-void Build(const Plan& plan, const fs::path& root)
+void Build(const Plan& plan, const fs::path& root, int jobs)
 {
     const Group groups[] = {Group::Main, Group::Serials, Group::Printworks, Group::Bonus};
     for (Group g : groups) {
@@ -116,23 +124,36 @@ void Build(const Plan& plan, const fs::path& root)
     for (Group g : groups)
         WriteList(plan, g, root / ListFile(g));
 
+    // Every picture and page is drawn on its own and goes into its own file,
+    // so the order in which the threads finish them does not matter.
     const std::vector<const CdFamily*> shipped = plan.Shipped();
-    std::size_t done = 0;
-    for (const CdFamily* e : shipped) {
-        RenderSamplePicture(*e, plan.titleSans, root / SamplePicture(e->group, e->files[Regular]));
-        if (++done % 25 == 0 || done == shipped.size())
-            Progress("sample pictures " + std::to_string(done) + "/" + std::to_string(shipped.size()));
-    }
-
+    RunJobs(
+        shipped.size() + 2, jobs,
+        [&](std::size_t i) {
+            if (i < shipped.size()) {
+                const CdFamily* e = shipped[i];
+                RenderSamplePicture(*e, plan.titleSans, root / SamplePicture(e->group, e->files[Regular]));
+            } else {
+                RenderTitlePictures(plan, i > shipped.size(), root);
+            }
+        },
+        [&, done = std::size_t(0)](std::size_t i) mutable {
+            if (i < shipped.size() && (++done % 25 == 0 || done == shipped.size()))
+                Progress("sample pictures " + std::to_string(done) + "/" + std::to_string(shipped.size()));
+        });
     Progress("title pictures");
-    RenderTitlePictures(plan, false, root);
-    RenderTitlePictures(plan, true, root);
 
     Progress("sample pages");
-    for (int page = 1; page <= SamplePageCount; ++page) {
-        RenderPagePictures(plan, page, root);
-        RenderPagePdf(plan, page, root / SamplePageDocument(page));
-    }
+    RegisterPdfFonts(plan);
+    // The PDFs take longest and go first.
+    const std::size_t pages = SamplePageCount;
+    RunJobs(2 * pages, jobs, [&](std::size_t i) {
+        const int page = static_cast<int>(i % pages) + 1;
+        if (i < pages)
+            RenderPagePdf(plan, page, root / SamplePageDocument(page));
+        else
+            RenderPagePictures(plan, page, root);
+    });
 
     Progress("licences and catalog");
     const auto licences = WriteLicences(plan, root, Note);
@@ -179,13 +200,14 @@ int main(int argc, char** argv)
 {
     std::string out;
     std::vector<std::string> fontFolders;
+    int jobs = 0; // one per core
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](const std::string& option) -> std::string {
+        auto value = [&](const std::string& option, const char* what = "a folder") -> std::string {
             if (arg.rfind(option + "=", 0) == 0)
                 return arg.substr(option.size() + 1);
             if (i + 1 >= argc) {
-                std::cerr << "glyphora-master: " << option << " needs a folder\n" << Usage;
+                std::cerr << "glyphora-master: " << option << " needs " << what << "\n" << Usage;
                 std::exit(2);
             }
             return argv[++i];
@@ -197,6 +219,17 @@ int main(int argc, char** argv)
             out = value("--out");
         } else if (arg == "--fonts" || arg.rfind("--fonts=", 0) == 0) {
             fontFolders.push_back(value("--fonts"));
+        } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
+            const std::string n = value("--jobs", "a number");
+            char* end = nullptr;
+            errno = 0;
+            const long parsed = std::strtol(n.c_str(), &end, 10);
+            if (n.empty() || *end || errno || parsed < 1 || parsed > MaxJobs) {
+                std::cerr << "glyphora-master: --jobs needs a whole number from 1 to " << MaxJobs << ", not "
+                          << n << "\n" << Usage;
+                return 2;
+            }
+            jobs = static_cast<int>(parsed);
         } else {
             std::cerr << "glyphora-master: unknown argument " << arg << "\n" << Usage;
             return 2;
@@ -266,7 +299,7 @@ int main(int argc, char** argv)
             throw Failure("cannot write into " + parent.string() + ": " +
                           (ec ? ec.message() : std::string("cannot create a folder")));
 
-        Build(plan, temp);
+        Build(plan, temp, jobs > 0 ? jobs : std::max(1, QThread::idealThreadCount()));
 
         // Into place: the old tree goes only once the new one is complete.
         if (fs::exists(target)) {
