@@ -1,0 +1,99 @@
+// The job queue of glyphora-master: every job once, each thread with its own
+// font cache, and failures reported as one thread would report them.
+#include "Master.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
+#include <vector>
+
+namespace master {
+
+// Stands in for the rendering side's cache: it only tells whether one exists
+// on the current thread.
+struct FontCache::Fonts {};
+thread_local int CachesOnThread = 0;
+FontCache::FontCache() : fonts_(std::make_unique<Fonts>()), outer_(nullptr) { ++CachesOnThread; }
+FontCache::~FontCache() { --CachesOnThread; }
+
+} // namespace master
+
+namespace {
+
+using master::RunJobs;
+
+TEST(MasterJobs, EveryJobRunsOnceOnAtMostTheThreadsAsked)
+{
+    for (int threads : {1, 2, 4, 50})
+        for (std::size_t count : {0u, 1u, 7u, 100u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads, " + std::to_string(count) + " jobs");
+            std::vector<std::atomic<int>> runs(count);
+            std::atomic<int> withoutCache{0};
+            std::mutex mutex;
+            std::set<std::thread::id> ids;
+            std::vector<int> done(count, 0);
+            RunJobs(
+                count, threads,
+                [&](std::size_t i) {
+                    ++runs[i];
+                    if (master::CachesOnThread != 1)
+                        ++withoutCache;
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    ids.insert(std::this_thread::get_id());
+                },
+                [&](std::size_t i) { ++done[i]; });
+            for (std::size_t i = 0; i < count; ++i) {
+                EXPECT_EQ(runs[i], 1) << "job " << i;
+                EXPECT_EQ(done[i], 1) << "job " << i;
+            }
+            EXPECT_EQ(withoutCache, 0);
+            EXPECT_LE(ids.size(), std::min<std::size_t>(threads, count));
+            if (threads == 1 && count > 0) {
+                EXPECT_EQ(ids, std::set<std::thread::id>{std::this_thread::get_id()});
+            }
+            EXPECT_EQ(master::CachesOnThread, 0) << "the calling thread's cache is gone again";
+        }
+}
+
+TEST(MasterJobs, TheLowestFailingJobIsReportedAndLaterJobsDoNotStart)
+{
+    for (int threads : {1, 2, 4}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        const std::size_t count = 200;
+        std::vector<std::atomic<int>> runs(count);
+        std::string message;
+        try {
+            RunJobs(count, threads, [&](std::size_t i) {
+                ++runs[i];
+                if (i == 3) {
+                    // Fails after job 7 has failed on another thread.
+                    std::this_thread::sleep_for(std::chrono::milliseconds(threads > 1 ? 100 : 0));
+                    throw master::Failure("job 3");
+                }
+                if (i == 7)
+                    throw master::Failure("job 7");
+            });
+        } catch (const master::Failure& e) {
+            message = e.what();
+        }
+        EXPECT_EQ(message, "job 3");
+        for (std::size_t i = 0; i <= 3; ++i) {
+            EXPECT_EQ(runs[i], 1) << "job " << i;
+        }
+        // Jobs already running finish, but the queue stops soon after.
+        std::size_t started = 0;
+        for (std::size_t i = 4; i < count; ++i)
+            started += runs[i];
+        if (threads == 1) {
+            EXPECT_EQ(started, 0u);
+        } else {
+            EXPECT_LT(started, 50u);
+        }
+    }
+}
+
+} // namespace
