@@ -2,7 +2,6 @@
 #include "Master.h"
 
 #include <algorithm>
-#include <atomic>
 #include <exception>
 #include <mutex>
 #include <system_error>
@@ -11,36 +10,57 @@
 namespace master {
 
 void RunJobs(std::size_t count, int threads, const std::function<void(std::size_t)>& job,
-             const std::function<void(std::size_t)>& done)
+             const std::function<void(std::size_t)>& done, const std::function<bool(std::size_t)>& contended)
 {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> failed{false};
-    std::mutex mutex; // guards firstFailure, failure and the calls of done
-    std::size_t firstFailure = count;
+    std::mutex mutex; // guards everything below and the calls of done
+    std::vector<std::size_t> queues[2]; // other jobs, contended jobs; each in index order
+    std::size_t heads[2] = {0, 0};
+    for (std::size_t i = 0; i < count; ++i)
+        queues[contended && contended(i) ? 1 : 0].push_back(i);
+    int contendedRunning = 0;
+    std::size_t limit = count; // jobs from here on do not start: this one has failed
     std::exception_ptr failure;
 
+    auto left = [&](int q) { return heads[q] < queues[q].size() && queues[q][heads[q]] < limit; };
+    auto take = [&](std::size_t& i, int& q) {
+        if (left(1) && (contendedRunning == 0 || !left(0)))
+            q = 1;
+        else if (left(0))
+            q = 0;
+        else
+            return false;
+        i = queues[q][heads[q]++];
+        contendedRunning += q;
+        return true;
+    };
     auto work = [&] {
         const FontCache fonts;
-        while (!failed) {
-            const std::size_t i = next++;
-            if (i >= count)
-                break;
+        std::unique_lock<std::mutex> lock(mutex);
+        std::size_t i = 0;
+        int q = 0;
+        while (take(i, q)) {
+            lock.unlock();
+            std::exception_ptr error;
             try {
                 job(i);
-                if (done) {
-                    const std::lock_guard<std::mutex> lock(mutex);
-                    done(i);
-                }
             } catch (...) {
-                // Every job below i has started already and runs to its end,
-                // so the lowest failing index is the one a single thread
-                // would have stopped at.
-                const std::lock_guard<std::mutex> lock(mutex);
-                if (i < firstFailure) {
-                    firstFailure = i;
-                    failure = std::current_exception();
+                error = std::current_exception();
+            }
+            lock.lock();
+            contendedRunning -= q;
+            if (!error && done) {
+                try {
+                    done(i);
+                } catch (...) {
+                    error = std::current_exception();
                 }
-                failed = true;
+            }
+            // Jobs below a failed one still run, so the failure that stays is
+            // that of the lowest index, the one a single thread going through
+            // the jobs in order would have stopped at.
+            if (error && i < limit) {
+                limit = i;
+                failure = error;
             }
         }
     };

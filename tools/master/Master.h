@@ -171,12 +171,16 @@ private:
 // --- several threads (Jobs.cpp) ---
 
 // Runs job(0) .. job(count - 1) on up to `threads` threads, each with its
-// own FontCache; with one thread, on the calling thread. Jobs start in index
-// order; after a failure no further job starts, the jobs already running
-// finish, and the failure of the lowest index is thrown, as one thread would
-// have thrown it. done(i) is called after job i, one call at a time.
+// own FontCache; with one thread, on the calling thread. done(i) is called
+// after job i, one call at a time. Contended jobs spend much of their time
+// waiting for each other (for the lock of Qt's font database): while other
+// jobs are left, only one of them runs at a time.
+// After a failure, no job of a higher index starts and the failure of the
+// lowest index is thrown, as a thread going through the jobs in order would
+// have thrown it.
 void RunJobs(std::size_t count, int threads, const std::function<void(std::size_t)>& job,
-             const std::function<void(std::size_t)>& done = {});
+             const std::function<void(std::size_t)>& done = {},
+             const std::function<bool(std::size_t)>& contended = {});
 
 // --- catalog and licences ---
 

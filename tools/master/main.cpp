@@ -125,35 +125,39 @@ void Build(const Plan& plan, const fs::path& root, int jobs)
         WriteList(plan, g, root / ListFile(g));
 
     // Every picture and page is drawn on its own and goes into its own file,
-    // so the order in which the threads finish them does not matter.
+    // so the order in which the threads finish them does not matter. The
+    // fonts of the PDFs are registered before, in a fixed order.
+    RegisterPdfFonts(plan);
     const std::vector<const CdFamily*> shipped = plan.Shipped();
+    const std::size_t titles = shipped.size(), pages = titles + 2, pageCount = SamplePageCount;
+    auto isPdf = [&](std::size_t i) { return i >= pages && (i - pages) % 2 == 1; };
+    Progress("drawing " + std::to_string(shipped.size()) + " sample pictures, the title pictures and " +
+             std::to_string(pageCount) + " sample pages on " + std::to_string(jobs) +
+             (jobs == 1 ? " thread" : " threads"));
+    std::size_t picturesDone = 0, pagesDone = 0;
     RunJobs(
-        shipped.size() + 2, jobs,
+        pages + 2 * pageCount, jobs,
         [&](std::size_t i) {
-            if (i < shipped.size()) {
+            if (i < titles) {
                 const CdFamily* e = shipped[i];
                 RenderSamplePicture(*e, plan.titleSans, root / SamplePicture(e->group, e->files[Regular]));
+            } else if (i < pages) {
+                RenderTitlePictures(plan, i > titles, root);
             } else {
-                RenderTitlePictures(plan, i > shipped.size(), root);
+                const int page = static_cast<int>((i - pages) / 2) + 1;
+                if (isPdf(i))
+                    RenderPagePdf(plan, page, root / SamplePageDocument(page));
+                else
+                    RenderPagePictures(plan, page, root);
             }
         },
-        [&, done = std::size_t(0)](std::size_t i) mutable {
-            if (i < shipped.size() && (++done % 25 == 0 || done == shipped.size()))
-                Progress("sample pictures " + std::to_string(done) + "/" + std::to_string(shipped.size()));
-        });
-    Progress("title pictures");
-
-    Progress("sample pages");
-    RegisterPdfFonts(plan);
-    // The PDFs take longest and go first.
-    const std::size_t pages = SamplePageCount;
-    RunJobs(2 * pages, jobs, [&](std::size_t i) {
-        const int page = static_cast<int>(i % pages) + 1;
-        if (i < pages)
-            RenderPagePdf(plan, page, root / SamplePageDocument(page));
-        else
-            RenderPagePictures(plan, page, root);
-    });
+        [&](std::size_t i) {
+            if (i < titles && (++picturesDone % 25 == 0 || picturesDone == shipped.size()))
+                Progress("sample pictures " + std::to_string(picturesDone) + "/" + std::to_string(shipped.size()));
+            if (isPdf(i) && (++pagesDone % 5 == 0 || pagesDone == pageCount))
+                Progress("sample pages " + std::to_string(pagesDone) + "/" + std::to_string(pageCount));
+        },
+        isPdf);
 
     Progress("licences and catalog");
     const auto licences = WriteLicences(plan, root, Note);
