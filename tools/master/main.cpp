@@ -129,22 +129,24 @@ void Build(const Plan& plan, const fs::path& root, int jobs)
     // fonts of the PDFs are registered before, in a fixed order.
     RegisterPdfFonts(plan);
     const std::vector<const CdFamily*> shipped = plan.Shipped();
-    const std::size_t titles = shipped.size(), pages = titles + 2, pageCount = SamplePageCount;
-    auto isPdf = [&](std::size_t i) { return i >= pages && (i - pages) % 2 == 1; };
+    // The jobs: the sample pictures, the two title pictures, then picture and
+    // PDF of every sample page.
+    const std::size_t firstTitle = shipped.size(), firstPage = firstTitle + 2, pageCount = SamplePageCount;
+    auto isPdf = [&](std::size_t i) { return i >= firstPage && (i - firstPage) % 2 == 1; };
     Progress("drawing " + std::to_string(shipped.size()) + " sample pictures, the title pictures and " +
              std::to_string(pageCount) + " sample pages on " + std::to_string(jobs) +
              (jobs == 1 ? " thread" : " threads"));
     std::size_t picturesDone = 0, pagesDone = 0;
     RunJobs(
-        pages + 2 * pageCount, jobs,
+        firstPage + 2 * pageCount, jobs,
         [&](std::size_t i) {
-            if (i < titles) {
+            if (i < firstTitle) {
                 const CdFamily* e = shipped[i];
                 RenderSamplePicture(*e, plan.titleSans, root / SamplePicture(e->group, e->files[Regular]));
-            } else if (i < pages) {
-                RenderTitlePictures(plan, i > titles, root);
+            } else if (i < firstPage) {
+                RenderTitlePictures(plan, i > firstTitle, root);
             } else {
-                const int page = static_cast<int>((i - pages) / 2) + 1;
+                const int page = static_cast<int>((i - firstPage) / 2) + 1;
                 if (isPdf(i))
                     RenderPagePdf(plan, page, root / SamplePageDocument(page));
                 else
@@ -152,7 +154,7 @@ void Build(const Plan& plan, const fs::path& root, int jobs)
             }
         },
         [&](std::size_t i) {
-            if (i < titles && (++picturesDone % 25 == 0 || picturesDone == shipped.size()))
+            if (i < firstTitle && (++picturesDone % 25 == 0 || picturesDone == shipped.size()))
                 Progress("sample pictures " + std::to_string(picturesDone) + "/" + std::to_string(shipped.size()));
             if (isPdf(i) && (++pagesDone % 5 == 0 || pagesDone == pageCount))
                 Progress("sample pages " + std::to_string(pagesDone) + "/" + std::to_string(pageCount));
