@@ -29,7 +29,9 @@
 # information only.
 #
 # Timings are only worth something on an otherwise idle machine: the load
-# average is printed before and after.
+# average is printed before and after, and every run shows how many cores
+# other processes kept busy meanwhile ("others", from /proc/stat less the
+# run's own processor time); a run with others well above 0 is spoilt.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -61,28 +63,40 @@ tree_sum() {
     (cd "$1" && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum) | sha256sum | cut -c1-16
 }
 
+# Processor time of the whole machine so far, in seconds (all but idle and
+# waiting for input and output).
+busy_seconds() {
+    awk '/^cpu / { print ($2 + $3 + $4 + $7 + $8 + $9) / 100; exit }' /proc/stat
+}
+
 # run SIDE ARGS...: masters into a fresh folder and appends
-# "wall cpu checksum" to $work/SIDE.
+# "wall cpu checksum others" to $work/SIDE.
 run() {
     local side="$1"
     shift
     local out="$work/out-$side"
     rm -rf "$out"
     local TIMEFORMAT='%3R %3U %3S'
-    local times
+    local times before after
+    before="$(busy_seconds)"
     if ! times="$({ time "$@" --out "$out" "${fonts[@]}" >"$work/log-$side" 2>&1; } 2>&1)"; then
         echo "run failed: $* (log follows)" >&2
         cat "$work/log-$side" >&2
         exit 2
     fi
+    after="$(busy_seconds)"
     local wall user sys
     read -r wall user sys <<<"$times"
     local cpu sum
     cpu="$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')"
     sum="$(tree_sum "$out")"
-    echo "$wall $cpu $sum" >>"$work/$side"
-    awk -v side="$side" -v w="$wall" -v c="$cpu" -v s="$sum" \
-        'BEGIN { printf "  %-9s wall %7.2f s   cpu %7.2f s   cpu/wall %5.2f   tree %s\n", side, w, c, c / w, s }'
+    local others
+    others="$(awk -v w="$wall" -v c="$cpu" -v b="$before" -v a="$after" \
+        'BEGIN { o = (a - b - c) / w; printf "%.2f", o < 0 ? 0 : o }')"
+    echo "$wall $cpu $sum $others" >>"$work/$side"
+    awk -v side="$side" -v w="$wall" -v c="$cpu" -v s="$sum" -v o="$others" 'BEGIN {
+        printf "  %-9s wall %7.2f s   cpu %7.2f s   cpu/wall %5.2f   others %4.2f cores   tree %s\n",
+               side, w, c, c / w, o, s }'
 }
 
 median() { # median of the numbers on stdin
@@ -113,7 +127,7 @@ done
 
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
 echo
-printf '%-34s %10s %10s %9s\n' "medians" "wall s" "cpu s" "cpu/wall"
+printf '%-34s %10s %10s %9s %8s\n' "medians" "wall s" "cpu s" "cpu/wall" "others"
 for side in one default baseline; do
     [ -f "$work/$side" ] || continue
     case "$side" in
@@ -124,13 +138,15 @@ for side in one default baseline; do
     wall="$(cut -d' ' -f1 "$work/$side" | median)"
     cpu="$(cut -d' ' -f2 "$work/$side" | median)"
     ratio="$(awk '{ print $2 / $1 }' "$work/$side" | median)"
-    printf '%-34s %10.2f %10.2f %9.2f\n' "$label" "$wall" "$cpu" "$ratio"
+    others="$(cut -d' ' -f4 "$work/$side" | median)"
+    printf '%-34s %10.2f %10.2f %9.2f %8.2f\n' "$label" "$wall" "$cpu" "$ratio" "$others"
     eval "wall_$side=$wall"
 done
 echo
 awk -v d="$wall_default" -v o="$wall_one" 'BEGIN {
     printf "wall, default / --jobs 1 with the same binary (ratio of medians): %.2f\n", d / o }'
-paste -d' ' "$work/default" "$work/one" | awk '{ print $1 / $4 }' | median |
+# Each side's lines hold four fields, so the --jobs 1 wall time is field 5.
+paste -d' ' "$work/default" "$work/one" | awk '{ print $1 / $5 }' | median |
     awk '{ printf "wall, default / --jobs 1, median of the paired ratios:          %.2f\n", $1 }'
 if [ -n "$baseline" ]; then
     awk -v d="$wall_default" -v b="$wall_baseline" 'BEGIN {
