@@ -152,9 +152,10 @@ void RenderPagePdf(const Plan& plan, int page, const fs::path& pdfPath);
 // a fixed order; call it on the main thread before the PDFs are drawn.
 void RegisterPdfFonts(const Plan& plan);
 
-// While one exists on a thread, rendering on that thread reads a font file
-// once and makes the sizes it needs from it, instead of reading and setting
-// up the file at every use. What is drawn does not depend on it.
+// While one exists on a thread, rendering on that thread keeps the fonts of
+// the files it used last and makes the sizes it needs from them, instead of
+// reading and setting up a file at every use. What is drawn does not depend
+// on it.
 class FontCache {
 public:
     FontCache();
