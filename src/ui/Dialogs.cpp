@@ -1,6 +1,9 @@
 #include "ui/Dialogs.h"
 
+#include "core/Texts.h"
+
 #include <QApplication>
+#include <QPushButton>
 #include <QDialog>
 #include <QMessageBox>
 #include <QPointer>
@@ -14,6 +17,21 @@ namespace {
 MessageBoxHook g_boxHook;
 ModalHook g_modalHook;
 ExceptionWording g_wording;
+
+// The buttons speak the program's language, like the text above them; Qt's
+// own names would stay English in a German window.
+void NameButtons(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, GermanOrEnglish("Abbrechen", "Cancel")},
+        {QMessageBox::Yes, GermanOrEnglish("&Ja", "&Yes")},
+        {QMessageBox::No, GermanOrEnglish("&Nein", "&No")},
+    };
+    for (const auto& [which, name] : names)
+        if (QAbstractButton* b = box.button(which))
+            b->setText(QString::fromUtf8(name));
+}
 
 QWidget* FocusedWindow()
 {
@@ -50,6 +68,7 @@ int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& t
     case MB_YESNO: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
     default: box.setStandardButtons(QMessageBox::Ok); break;
     }
+    NameButtons(box);
     switch (box.exec()) {
     case QMessageBox::Ok: return IDOK;
     case QMessageBox::Yes: return IDYES;
