@@ -3,23 +3,39 @@
 # every #include "folder/..." in src/ and tools/ with this table; the libraries
 # made by glyphora_library() expose only their own folder's headers, so that
 # the compiler refuses most upward includes already.
-set(GLYPHORA_LAYERS core platform files platform/linux ui fonts samples order app)
+set(GLYPHORA_LAYERS core platform files platform/linux platform/win ui fonts samples order app)
 set(GLYPHORA_MAY_INCLUDE_core           core)
 set(GLYPHORA_MAY_INCLUDE_platform       core platform)
 set(GLYPHORA_MAY_INCLUDE_files          core files)
 set(GLYPHORA_MAY_INCLUDE_platform/linux core platform platform/linux)
+set(GLYPHORA_MAY_INCLUDE_platform/win   core platform platform/win)
 set(GLYPHORA_MAY_INCLUDE_ui             core platform files ui)
 set(GLYPHORA_MAY_INCLUDE_fonts          core platform files ui fonts)
 set(GLYPHORA_MAY_INCLUDE_samples        core platform files ui samples)
 set(GLYPHORA_MAY_INCLUDE_order          core platform files ui order)
-set(GLYPHORA_MAY_INCLUDE_app            core platform files platform/linux ui fonts samples order app)
+set(GLYPHORA_MAY_INCLUDE_app            core platform files platform/linux platform/win ui fonts samples order app)
 # Command-line tools use the plain C++ layers only; a tool with an entry of
 # its own (tools/NAME) uses what that entry lists.
 set(GLYPHORA_MAY_INCLUDE_tools          core platform files fonts)
 # The window preview runs the program's own start-up.
 set(GLYPHORA_MAY_INCLUDE_tools/preview  ${GLYPHORA_MAY_INCLUDE_app})
 
+# The implementations of the platform interface, one per system; a build
+# makes the one of its system.
+set(GLYPHORA_SYSTEM_LAYERS platform/linux platform/win)
+
 if(NOT CMAKE_SCRIPT_MODE_FILE)
+  if(WIN32)
+    set(GLYPHORA_SYSTEM_LAYER platform/win)
+    set(GLYPHORA_PLATFORM_LIBRARY glyphora_platform_win)
+  elseif(GLYPHORA_GUI)
+    set(GLYPHORA_SYSTEM_LAYER platform/linux)
+    set(GLYPHORA_PLATFORM_LIBRARY glyphora_platform_linux)
+  else()
+    set(GLYPHORA_SYSTEM_LAYER "") # the Linux platform needs Qt
+    set(GLYPHORA_PLATFORM_LIBRARY "")
+  endif()
+
   # glyphora_library(TARGET FOLDER [QT] [SOURCES file...] [DEPENDS target...])
   #
   # A library of the sources of src/FOLDER. Its users see the headers of
@@ -27,9 +43,13 @@ if(NOT CMAKE_SCRIPT_MODE_FILE)
   # below it; nothing else of src/. Without QT the library must build without
   # Qt (plain C++ for every platform). Without sources it is an interface
   # library that only passes its headers and dependencies on, so that the
-  # first source file turns it into a real one.
+  # first source file turns it into a real one. A build without the GUI
+  # (GLYPHORA_GUI off) makes no QT library.
   function(glyphora_library target folder)
     cmake_parse_arguments(L "QT" "" "SOURCES;DEPENDS" ${ARGN})
+    if(L_QT AND NOT GLYPHORA_GUI)
+      return()
+    endif()
     string(REPLACE "/" "_" key "${folder}")
     set(include_root ${CMAKE_BINARY_DIR}/layers/${key})
     if(NOT TARGET glyphora_headers_${key})

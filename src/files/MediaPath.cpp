@@ -1,5 +1,6 @@
 #include "files/MediaPath.h"
 
+#include "core/Globals.h"
 #include "files/zkFileSys.h"
 
 #include <algorithm>
@@ -60,6 +61,9 @@ std::string FindExisting(const std::string& folder, const std::vector<std::strin
 
 std::string MediaPath(const std::string& path)
 {
+    // Windows finds names whatever their letter case: the path is the file.
+    if constexpr (PathDelim == '\\')
+        return path;
     if (path.empty() || EntryExists(path))
         return path;
 

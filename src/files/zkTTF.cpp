@@ -303,7 +303,9 @@ void TTTFObject::Load(const std::string& fileName, bool namesOnly)
     Reset();
     namesOnly_ = namesOnly;
     fileName_ = fileName;
-    reader_.Open(fileName, fmOpenRead | fmShareExclusive, kReaderBuffer);
+    // Read access; others may read the font too (two programs reading it, or
+    // the system that holds every loaded font open), nobody may write it.
+    reader_.Open(fileName, fmOpenRead | fmShareDenyWrite, kReaderBuffer);
     // A pipe or a device has no size to check the tables against.
     if (!zkfile_sys::RegularFileExists(fileName))
         Fail(TFontDefect::Unreadable, "not a regular file", __LINE__);

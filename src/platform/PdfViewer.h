@@ -16,3 +16,10 @@ inline constexpr std::size_t MaxPdfViewerCommand = 255;
 // None when Command is longer than MaxPdfViewerCommand or holds no "%1".
 std::optional<std::string> PdfViewerCommandLine(const std::string& command,
                                                 const std::string& document);
+
+// The command line as Windows should start it: when the program at its front
+// is not quoted but its path holds a blank (C:\Program Files\...\X.exe "%1",
+// as registrations are sometimes written), the path up to ".exe" is put in
+// quotes. Unquoted, CreateProcess would try C:\Program.exe and every other
+// cut at a blank first. Everything else is left as it is.
+std::string QuoteCommandProgram(const std::string& commandLine);

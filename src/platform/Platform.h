@@ -1,7 +1,8 @@
 #pragma once
 // What the operating system does for the program, behind one small interface:
-// a Linux implementation (platform/linux/LinuxPlatform.h), a Windows one later,
-// and an in-memory fake for tests (tests/support/FakePlatform.h). Whatever a
+// a Linux implementation (platform/linux/LinuxPlatform.h), a Windows one
+// (platform/win/WinPlatform.h), and an in-memory fake for tests
+// (tests/support/FakePlatform.h). Whatever a
 // test must fake belongs here; plain file-system work goes through the file
 // layer (files/zkFileSys.h) instead.
 #include <memory>
@@ -112,6 +113,13 @@ public:
     // maximised where the platform can, and does not wait for it. Never goes
     // through a shell. Returns whether it could be started; callers may ignore it.
     virtual bool StartPdfViewer(const std::string& viewer, const std::string& document) = 0;
+
+    // --- COM ------------------------------------------------------------------
+    // The component system for the calling thread (Windows; elsewhere there
+    // is none and nothing to do). Started once at program start, ended once at
+    // its end.
+    virtual bool InitializeCom() { return true; }
+    virtual void UninitializeCom() {}
 };
 
 // The platform the program talks to. Set once at start (main) or by a test;

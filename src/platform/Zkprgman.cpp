@@ -97,5 +97,5 @@ bool IsFontInWinIni(const std::string& familyName, const std::string& styleName)
     return false;
 }
 
-void InitializeCom() {}
-void UninitializeCom() {}
+void InitializeCom() { CurrentPlatform().InitializeCom(); }
+void UninitializeCom() { CurrentPlatform().UninitializeCom(); }

@@ -30,6 +30,6 @@ std::string HyphenForm(const std::string& family, const std::string& style);
 std::string BlankForm(const std::string& family, const std::string& style);
 constexpr std::size_t MaxValueNameLength = 255;
 
-// COM for the main thread; nothing to do off Windows.
+// COM for the main thread, through the platform; nothing to do off Windows.
 void InitializeCom();
 void UninitializeCom();

@@ -1,9 +1,19 @@
 // The CD's names as the program and the mastering tool use them.
 #include "core/CdLayout.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
+
+// A path written with "/" in the system's spelling.
+std::string P(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', PathDelim);
+    return path;
+}
 
 constexpr FontGroup Main = FontGroup::Main, Serials = FontGroup::Serials,
                     Printworks = FontGroup::Printworks;
@@ -25,9 +35,9 @@ TEST(CdLayout, GroupsOfTheStandardAndTheBonusSet)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
-        EXPECT_EQ(FontListFile(c.group, c.bonus), c.list);
-        EXPECT_EQ(SamplePictureFile(c.group, c.bonus, "A"), c.picture);
-        EXPECT_EQ(FontFile(c.group, c.bonus, "A"), c.font);
+        EXPECT_EQ(FontListFile(c.group, c.bonus), P(c.list));
+        EXPECT_EQ(SamplePictureFile(c.group, c.bonus, "A"), P(c.picture));
+        EXPECT_EQ(FontFile(c.group, c.bonus, "A"), P(c.font));
     }
 }
 
@@ -37,12 +47,12 @@ TEST(CdLayout, PicturesByColourDepthAndSamplePages)
     EXPECT_EQ(TitlePictures(true), (TPictureSet{"ttle_16", "ttle_256", "ttle_hi", "ttle_hix"}));
     EXPECT_EQ(SamplePagePictures(7), (TPictureSet{"7_16", "7_256", "7_HI", "7_HIX"}));
     EXPECT_EQ(SamplePagePictures(12).nameHix, "12_HIX");
-    EXPECT_EQ(ColorPictureFile("7_256"), "QMSYS/BMP/7_256.BMP");
+    EXPECT_EQ(ColorPictureFile("7_256"), P("QMSYS/BMP/7_256.BMP"));
     EXPECT_EQ(SamplePageDocument(1), "tyvo01.pdf");
     EXPECT_EQ(SamplePageDocument(7), "tyvo07.pdf");
     EXPECT_EQ(SamplePageDocument(SamplePageCount), "tyvo19.pdf");
-    EXPECT_EQ(ImageLibraryFolder(), "QMSYS/IMG");
-    EXPECT_EQ(CatalogFile(), "HTML/index.htm");
+    EXPECT_EQ(ImageLibraryFolder(), P("QMSYS/IMG"));
+    EXPECT_EQ(CatalogFile(), P("HTML/index.htm"));
 }
 
 } // namespace

@@ -1,8 +1,6 @@
-// The text helpers of the windows' tables, and the guard of the program state.
+// The text helpers of the windows' tables.
 #include "core/Globals.h"
 #include "core/Texts.h"
-#include "fonts/FontInst.h"
-#include "ui/zkImgMan.h"
 #include "ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -30,29 +28,6 @@ TEST(Texts, PlaceholdersAndLanguage)
         Language = language;
         EXPECT_STREQ(GermanOrEnglish("Ja", "Yes"), text) << language;
     }
-}
-
-TEST(ProgramStateGuard, StartsFromTheProgramsStartAndPutsTheOldStateBack)
-{
-    ProgramStateGuard outer; // leaves the next tests what they found
-    MediaRoot = "/before/";
-    Language = 0;
-    UseBonusSet = true;
-    ListsBuilt = true;
-    ImageLibraryReady = true;
-    {
-        ProgramStateGuard state;
-        EXPECT_EQ(MediaRoot, "");
-        EXPECT_EQ(Language, 1);
-        EXPECT_FALSE(UseBonusSet);
-        EXPECT_FALSE(ListsBuilt);
-        EXPECT_FALSE(ImageLibraryReady);
-        MediaRoot = "/inside/";
-        UseBonusSet = true;
-    }
-    EXPECT_EQ(MediaRoot, "/before/");
-    EXPECT_EQ(Language, 0);
-    EXPECT_TRUE(UseBonusSet && ListsBuilt && ImageLibraryReady);
 }
 
 } // namespace

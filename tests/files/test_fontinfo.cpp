@@ -6,8 +6,10 @@
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
 
 namespace {
 
@@ -18,8 +20,14 @@ struct ToolRun {
 
 ToolRun RunTool(const std::string& args)
 {
+#ifdef _WIN32
+    // cmd.exe takes the whole line in quotes around the quoted program.
+    const std::string cmd = "\"\"" GLYPHORA_FONTINFO "\" " + args + " 2>NUL\"";
+    FILE* p = ::_popen(cmd.c_str(), "r");
+#else
     const std::string cmd = std::string(GLYPHORA_FONTINFO) + " " + args + " 2>/dev/null";
     FILE* p = ::popen(cmd.c_str(), "r");
+#endif
     if (!p)
         return {-1, {}};
     ToolRun r{};
@@ -33,14 +41,32 @@ ToolRun RunTool(const std::string& args)
             line.clear();
         }
     }
+#ifdef _WIN32
+    r.exitCode = ::_pclose(p);
+#else
     const int status = ::pclose(p);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
     return r;
 }
 
+// A path as one argument of the shell.
 std::string Q(const std::string& path)
 {
+#ifdef _WIN32
+    return "\"" + path + "\"";
+#else
     return "'" + path + "'";
+#endif
+}
+
+// A path as the tool writes it: a backslash doubled (Windows paths have them).
+std::string Field(const std::string& path)
+{
+    std::string out;
+    for (char c : path)
+        out += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    return out;
 }
 
 TEST(FontInfo, FullNamesAndErrors)
@@ -52,14 +78,15 @@ TEST(FontInfo, FullNamesAndErrors)
 
     const ToolRun ok = RunTool(Q(a));
     EXPECT_EQ(ok.exitCode, 0);
-    EXPECT_EQ(ok.lines, std::vector<std::string>{a + "\tAlpha Sans"});
+    EXPECT_EQ(ok.lines, std::vector<std::string>{Field(a) + "\tAlpha Sans"});
 
     const ToolRun mixed = RunTool(Q(bad) + " " + Q(a) + " " + Q(missing));
     EXPECT_EQ(mixed.exitCode, 1);
     ASSERT_EQ(mixed.lines.size(), 3u);
-    EXPECT_EQ(mixed.lines[0].rfind(bad + "\terror\t", 0), 0u) << mixed.lines[0];
-    EXPECT_EQ(mixed.lines[1], a + "\tAlpha Sans");
-    EXPECT_EQ(mixed.lines[2], missing + "\terror\tDatei " + missing + " kann nicht geöffnet werden");
+    EXPECT_EQ(mixed.lines[0].rfind(Field(bad) + "\terror\t", 0), 0u) << mixed.lines[0];
+    EXPECT_EQ(mixed.lines[1], Field(a) + "\tAlpha Sans");
+    EXPECT_EQ(mixed.lines[2], Field(missing) + "\terror\tDatei " + Field(missing) +
+                                  " kann nicht geöffnet werden");
 }
 
 TEST(FontInfo, NamesAndGlyphs)
@@ -73,14 +100,14 @@ TEST(FontInfo, NamesAndGlyphs)
                        {"post", Post({0, 3, 258}, {"uni\x01X"})}}));
     const ToolRun r = RunTool("--names --glyphs " + Q(f));
     EXPECT_EQ(r.exitCode, 0);
-    std::vector<std::string> expected = {f + "\tTab\\there"};
+    std::vector<std::string> expected = {Field(f) + "\tTab\\there"};
     for (int id = 0; id <= 20; ++id) {
         std::string text = id == 1 ? "Fam" : id == 4 ? "Tab\\there" : id == 13 ? "line1\\nline2" : "";
-        expected.push_back(f + "\tname\t" + std::to_string(id) + "\t" + text);
+        expected.push_back(Field(f) + "\tname\t" + std::to_string(id) + "\t" + text);
     }
-    expected.push_back(f + "\tglyph\t0\t.notdef");
-    expected.push_back(f + "\tglyph\t1\tspace");
-    expected.push_back(f + "\tglyph\t2\tuni\\x01X");
+    expected.push_back(Field(f) + "\tglyph\t0\t.notdef");
+    expected.push_back(Field(f) + "\tglyph\t1\tspace");
+    expected.push_back(Field(f) + "\tglyph\t2\tuni\\x01X");
     EXPECT_EQ(r.lines, expected);
 }
 

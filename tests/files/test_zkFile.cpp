@@ -1,12 +1,13 @@
 #include "files/zkFile.h"
 
+#include "LibraryMessages.h"
 #include "TempDir.h"
-#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -200,7 +201,7 @@ TEST(FileReader, PositionsBeyondFourGigabytes)
         ASSERT_GE(h, 0);
         ASSERT_EQ(FileSeek64(h, soFromBeginning, at), at);
         const char marker[] = "MARK";
-        ASSERT_EQ(::write(h, marker, 4), 4);
+        ASSERT_EQ(THandleStream(h).Write(marker, 4), 4);
         EXPECT_EQ(FileSize64(h), at + 4);
         EXPECT_EQ(FilePosition64(h), at + 4);
         CloseFileHandle(h);
@@ -221,6 +222,9 @@ TEST(FileReader, PositionsBeyondFourGigabytes)
 // of a page and hold a few bytes.
 std::string ShortDeliveringFile()
 {
+#ifdef _WIN32
+    return {}; // Windows has no such files
+#else
     const char* candidate = "/sys/devices/system/cpu/online";
     struct stat st;
     if (::stat(candidate, &st) != 0 || st.st_size < 1024)
@@ -230,6 +234,7 @@ std::string ShortDeliveringFile()
     if (content.empty() || static_cast<off_t>(content.size()) >= st.st_size)
         return {};
     return candidate;
+#endif
 }
 
 TEST(FileReader, ShortFillsRaiseReadTooLittle)
@@ -357,27 +362,37 @@ TEST(OpenFile, CreateReplacesAndWriteThroughWrites)
     EXPECT_EQ(ReadAll(path), (Bytes{'h', 'e', 'l', 'l', 'o'}));
 }
 
-// Sharing is honoured between openers that lock (this program): a writer
-// without sharing keeps everybody else out and gets in beside nobody; readers
-// never exclude each other (two processes may read the same font at once).
+// Sharing between openers. On Windows the system enforces the mode word's
+// sharing as it stands: a second opener gets in only when each side shares the
+// other's access. On POSIX, between openers that lock (this program), a writer
+// without sharing keeps everybody else out and gets in beside nobody, and
+// readers never exclude each other (two processes may read the same font at
+// once).
 TEST(OpenFile, SharingBetweenOpeners)
 {
     TempDir dir;
     const std::string path = dir.Write("data.bin", Pattern(100));
     struct Case {
         std::uint16_t first, second;
-        bool secondOpens;
+        bool posix, windows; // whether the second opener gets in
+    } cases[] = {
+        {0x10, 0x10, true, false},  {0x10, 0x40, true, false}, {0x40, 0x10, true, false},
+        {0x00, 0x00, true, false},  {0x12, 0x10, false, false}, {0x11, 0x40, false, false},
+        {0x10, 0x12, false, false}, {0x40, 0x11, false, false}, {0x42, 0x42, true, true},
+        {0x22, 0x20, true, false},  {0x20, 0x20, true, true},   {0x40, 0x40, true, true},
+        {0x41, 0x30, true, true},   {0x30, 0x31, true, false},
     };
-    const Case cases[] = {
-        {0x10, 0x10, true},  {0x10, 0x40, true},  {0x40, 0x10, true},  {0x00, 0x00, true},
-        {0x12, 0x10, false}, {0x11, 0x40, false}, {0x10, 0x12, false}, {0x40, 0x11, false},
-        {0x42, 0x42, true},  {0x22, 0x20, true},
-    };
+#ifdef _WIN32
+    constexpr bool windows = true;
+#else
+    constexpr bool windows = false;
+#endif
     for (const Case& c : cases) {
         const THandle a = OpenFileHandle(path, c.first, false);
         ASSERT_GE(a, 0);
         const THandle b = OpenFileHandle(path, c.second, false);
-        EXPECT_EQ(b >= 0, c.secondOpens) << std::hex << c.first << " then " << c.second;
+        EXPECT_EQ(b >= 0, windows ? c.windows : c.posix)
+            << std::hex << c.first << " then " << c.second;
         CloseFileHandle(b);
         CloseFileHandle(a);
     }

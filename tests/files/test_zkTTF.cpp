@@ -1,7 +1,7 @@
 #include "files/zkTTF.h"
 
+#include "LibraryMessages.h"
 #include "TempDir.h"
-#include "TestSupport.h"
 #include "TtfWriter.h"
 
 #include <gtest/gtest.h>

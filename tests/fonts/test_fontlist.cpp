@@ -210,8 +210,9 @@ TEST(FontList, ItemTextsListingAndEntryNumbers)
         EXPECT_EQ(IsListed(e, false), c.listedStandard);
         EXPECT_EQ(IsListed(e, true), c.listedBonus);
         EXPECT_EQ(ItemText(e, c.number), c.text);
-        if (!c.text.empty())
+        if (!c.text.empty()) {
             EXPECT_EQ(ItemEntryNumber(c.text), static_cast<long long>(c.number));
+        }
     }
 }
 
@@ -347,8 +348,12 @@ TEST_F(FontListFile, FailuresNameTheReasonAndThePathAndKeepTheTable)
 {
     fs::create_directories(root / "folder");
     Write("locked", "!A\r\n");
-    fs::permissions(root / "locked", fs::perms::none);
+#ifdef _WIN32
+    const bool canLock = false; // permission bits only make a Windows file read-only
+#else
     const bool canLock = ::geteuid() != 0; // root reads everything
+    fs::permissions(root / "locked", fs::perms::none);
+#endif
 
     struct Case {
         std::string path;

@@ -22,3 +22,20 @@ TEST(PdfViewerCommandLine, FirstPercentOneIsReplacedTextually)
     for (const Case& c : cases)
         EXPECT_EQ(PdfViewerCommandLine(c.command, R"(D:\tyvo03.pdf)"), c.line) << c.command;
 }
+
+TEST(PdfViewerCommandLine, UnquotedProgramPathsWithBlanksAreQuoted)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {R"(C:\Program Files\Viewer\View.exe "D:\a b.pdf")",
+         R"("C:\Program Files\Viewer\View.exe" "D:\a b.pdf")"},
+        {R"(C:\Program Files\Viewer\VIEW.EXE)", R"("C:\Program Files\Viewer\VIEW.EXE")"},
+        {R"(C:\My Tools\a.exe.bak\b.exe /x)", R"("C:\My Tools\a.exe.bak\b.exe" /x)"},
+        {R"("C:\Program Files\Viewer\View.exe" "%1")", R"("C:\Program Files\Viewer\View.exe" "%1")"},
+        {R"(viewer.exe D:\My Files\x.exe)", R"(viewer.exe D:\My Files\x.exe)"},
+        {R"(C:\Viewer\View.exe D:\tyvo01.pdf)", R"(C:\Viewer\View.exe D:\tyvo01.pdf)"},
+        {R"(C:\Program Files\viewer "%1")", R"(C:\Program Files\viewer "%1")"}, // no program end known
+        {"", ""},
+    };
+    for (const auto& [command, quoted] : cases)
+        EXPECT_EQ(QuoteCommandProgram(command), quoted) << command;
+}

@@ -1,11 +1,13 @@
 #include "ProgramState.h"
 
-#include "app/Setmain.h"
 #include "core/Globals.h"
-#include "fonts/FontInst.h"
 #include "order/CartItems.h"
+#if GLYPHORA_TEST_GUI
+#include "app/Setmain.h"
+#include "fonts/FontInst.h"
 #include "ui/DialogFonts.h"
 #include "ui/zkImgMan.h"
+#endif
 
 #include <string>
 
@@ -16,6 +18,9 @@ ProgramStateGuard::ProgramStateGuard()
     Keep(Language, 1);
     Keep(UseBonusSet, false);
     Keep(CommandLine, std::vector<std::string>());
+    Keep(CartItems, InitialCartItems());
+#if GLYPHORA_TEST_GUI
+    // The windows' state, for the tests that link them.
     Keep(ListsBuilt, false);
     Keep(ImageLibraryReady, false);
     Keep(ImageFormatsForTesting, SetImageFormatsForTesting, QByteArrayList());
@@ -23,7 +28,7 @@ ProgramStateGuard::ProgramStateGuard()
     Keep(TForm1::CloseGuard, std::function<bool()>());
     Keep(TForm1::ShowFontWindow, std::function<void()>());
     Keep(TForm1::TextWindows, std::vector<TTextWindow*>());
-    Keep(CartItems, InitialCartItems());
+#endif
 }
 
 ProgramStateGuard::~ProgramStateGuard()

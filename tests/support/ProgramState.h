@@ -9,7 +9,9 @@
 // not loaded (and Qt asked for its formats), dialog fonts not yet looked for,
 // no close guard, font window or text windows hooked to the main window, an
 // empty cart.
-// Every fixture holds one (declared before the windows it creates).
+// Every fixture holds one (declared before the windows it creates). The plain
+// tests (no Qt) get a build of it that keeps only the state of the plain
+// libraries; the tests that link the windows keep all of it.
 class ProgramStateGuard {
 public:
     ProgramStateGuard();

@@ -1,7 +1,5 @@
 #include "TestSupport.h"
 
-#include "files/zkFile.h"
-#include "files/zkTTF.h"
 #include "ui/TApplication.h"
 
 #include <QDialog>
@@ -109,21 +107,6 @@ ModalScript::ModalScript() : counter_(std::make_unique<ShowingCounter>())
 }
 
 ModalScript::~ModalScript() { SetModalHook(nullptr); }
-
-// --- MessageCatcher ----------------------------------------------------------
-
-MessageCatcher::MessageCatcher()
-{
-    auto collect = [this](const std::string& text) { messages.push_back(text); };
-    previousFile_ = SetFileMessageHandler(collect);
-    previousTTF_ = SetTTFMessageHandler(collect);
-}
-
-MessageCatcher::~MessageCatcher()
-{
-    SetFileMessageHandler(previousFile_);
-    SetTTFMessageHandler(previousTTF_);
-}
 
 // --- MediaFixture -----------------------------------------------------------
 

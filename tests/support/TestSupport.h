@@ -2,7 +2,7 @@
 // Helpers for the tests: the application object, answering message boxes,
 // catching the libraries' messages, and small CD trees in temporary folders.
 // The program-wide state is saved and restored by ProgramState.h.
-#include "files/zkAssert.h"
+#include "LibraryMessages.h"
 #include "ui/Dialogs.h"
 
 #include <QColor>
@@ -54,22 +54,6 @@ public:
 
 private:
     std::unique_ptr<QObject> counter_;
-};
-
-// Collects what the file library and the font reader show while it lives
-// (instead of standard error or the program's error box).
-class MessageCatcher {
-public:
-    MessageCatcher();
-    ~MessageCatcher();
-    MessageCatcher(const MessageCatcher&) = delete;
-    MessageCatcher& operator=(const MessageCatcher&) = delete;
-
-    std::vector<std::string> messages;
-
-private:
-    LibraryMessageHandler previousFile_;
-    LibraryMessageHandler previousTTF_;
 };
 
 // A CD tree in a temporary folder. Root() ends in "/".
