@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the project needs (Debian 12). As root it runs
-# apt-get itself; otherwise it prints the command to run and stops.
+# Installs the Debian packages the project needs (Debian 12): those of
+# debian-packages.txt, or of the list file given (the Windows stage has its
+# own, debian-packages-wine.txt). As root it runs apt-get itself; otherwise it
+# prints the command to run and stops.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t packages < <(grep -v '^\s*#' "$here/debian-packages.txt" | grep -v '^\s*$')
+list="${1:-$here/debian-packages.txt}"
+mapfile -t packages < <(grep -v '^\s*#' "$list" | grep -v '^\s*$')
 
 missing=()
 for p in "${packages[@]}"; do

@@ -22,11 +22,6 @@ bool TCaptionTriple::Matches(const QString& caption) const
     return caption == German || caption == English || caption == Third;
 }
 
-int LanguageForLocale(unsigned localeId)
-{
-    return (localeId & 0x3FF) == LangGerman ? 0 : 1;
-}
-
 void DetectSystemLanguage()
 {
     Language = LanguageForLocale(CurrentPlatform().ThreadLocale());

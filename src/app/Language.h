@@ -1,6 +1,8 @@
 #pragma once
 // The interface language: German (0) or English (1), and the caption tables
 // through which the main window exchanges its texts.
+#include "platform/Locale.h"
+
 #include <QString>
 #include <vector>
 
@@ -14,10 +16,9 @@ struct TCaptionTriple {
     bool Matches(const QString& caption) const;
 };
 
-// Sets Language from the system: German locales give 0, everything else 1.
+// Sets Language from the system: German locales give 0, everything else 1
+// (LanguageForLocale in platform/Locale.h).
 void DetectSystemLanguage();
-// The language for a locale identifier (primary language in the low 10 bits).
-int LanguageForLocale(unsigned localeId);
 
 // Exchanges the captions of Form and its controls: every caption that equals a
 // row's German, English or third text becomes the row's text in Column.

@@ -27,3 +27,8 @@ unsigned LocaleIdFromName(const std::string& name)
             return e.primary | (1u << 10); // sub-language 1: the language's main country
     return 0;
 }
+
+int LanguageForLocale(unsigned localeId)
+{
+    return (localeId & 0x3FF) == LangGerman ? 0 : 1;
+}

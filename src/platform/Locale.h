@@ -10,3 +10,8 @@ unsigned LocaleIdFromName(const std::string& name);
 // spelt apart from those macros).
 constexpr unsigned LangGerman = 0x07;
 constexpr unsigned LangEnglish = 0x09;
+
+// The program's language for a locale identifier (primary language in the low
+// 10 bits): 0 (German) for every German locale, 1 (English) for all others,
+// 0 (unknown) included.
+int LanguageForLocale(unsigned localeId);

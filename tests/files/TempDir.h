@@ -10,6 +10,12 @@
 #include <string>
 #include <vector>
 
+// A UTF-8 path as the standard library's path (never through a code page).
+inline std::filesystem::path NativePath(const std::string& utf8)
+{
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 class TempDir {
 public:
     TempDir()
@@ -35,14 +41,20 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
+    // Names and paths are UTF-8, as everywhere in the program (on Windows a
+    // narrow path would go through a code page).
+    std::string File(const std::string& name) const
+    {
+        const std::u8string path = (path_ / std::u8string(name.begin(), name.end())).u8string();
+        return std::string(path.begin(), path.end());
+    }
     const std::filesystem::path& Path() const { return path_; }
 
     // Writes a file and returns its path.
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
         const std::string p = File(name);
-        std::ofstream out(p, std::ios::binary | std::ios::trunc);
+        std::ofstream out(NativePath(p), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return p;
     }
@@ -62,6 +74,6 @@ inline std::vector<std::uint8_t> Pattern(std::size_t n)
 
 inline std::vector<std::uint8_t> ReadAll(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(NativePath(path), std::ios::binary);
     return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
 }

@@ -211,11 +211,15 @@ bool WinPlatform::AnnounceFontChange(const std::string& /*fontsFolder*/)
 bool WinPlatform::OpenDocument(const std::string& file, const std::string& workDir,
                                bool maximized)
 {
-    const std::optional<std::wstring> wideFile = Wide(file), wideDir = Wide(workDir);
+    // A relative File lies in WorkDir, which is also the program's working
+    // folder; the program gets the full path (shells differ in completing it).
+    const bool relative = !file.empty() && file[0] != '\\' && file[0] != '/' &&
+                          (file.size() < 2 || file[1] != ':');
+    const std::string path = relative && !workDir.empty() ? workDir + "\\" + file : file;
+    const std::optional<std::wstring> wideFile = Wide(path), wideDir = Wide(workDir);
     if (!wideFile || !wideDir)
         return false;
-    // The shell finds the program registered for the file's type; File is
-    // looked for in WorkDir, which also becomes the program's working folder.
+    // The shell finds the program registered for the file's type.
     const HINSTANCE rc =
         ::ShellExecuteW(nullptr, L"open", wideFile->c_str(), nullptr,
                         wideDir->empty() ? nullptr : wideDir->c_str(),
