@@ -16,7 +16,8 @@
 //     sharing opener in, whatever access it asks for);
 //   - on file systems without flock support (some network mounts) the lock is
 //     skipped and the file opens unguarded.
-// Write-through maps to O_DSYNC.
+// Write-through maps to O_DSYNC. (On Windows the system enforces the sharing
+// itself: zkFileWin32.cpp.)
 //
 // The folder and path operations below are plain POSIX.
 #include "files/zkFileSys.h"
@@ -307,16 +308,6 @@ bool IsFileTooLarge(const std::error_code& error)
 
 // --- files taken from the CD ------------------------------------------------------
 
-std::int64_t MaxCdFileBytes(CdFileKind kind)
-{
-    switch (kind) {
-    case CdFileKind::List: return MaxListFileBytes;
-    case CdFileKind::Picture: return MaxPictureFileBytes;
-    case CdFileKind::Font: return MaxFontFileBytes;
-    }
-    return 0;
-}
-
 namespace {
 
 CdFileFailure FailureOfErrno(int err)
@@ -408,9 +399,6 @@ TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& 
 
 namespace {
 
-constexpr char HiddenCopyPrefix[] = ".glyphora-";
-constexpr std::size_t HiddenCopyRandom = 6; // the XXXXXX of mkostemp
-
 // Ignores SIGXFSZ for the whole process, once: a write beyond the file size
 // limit then fails with EFBIG instead of ending the program in the middle of
 // a copy.
@@ -447,55 +435,6 @@ int CreateHeldHiddenFile(const std::string& folder, std::string& path)
 }
 
 } // namespace
-
-THiddenCopy::THiddenCopy(std::string path, THandle hold) : path_(std::move(path)), hold_(hold) {}
-
-THiddenCopy::THiddenCopy(THiddenCopy&& other) noexcept
-    : path_(std::exchange(other.path_, {})), hold_(std::exchange(other.hold_, InvalidFileHandle))
-{
-}
-
-THiddenCopy& THiddenCopy::operator=(THiddenCopy&& other) noexcept
-{
-    if (this != &other) {
-        Discard();
-        path_ = std::exchange(other.path_, {});
-        hold_ = std::exchange(other.hold_, InvalidFileHandle);
-    }
-    return *this;
-}
-
-THiddenCopy::~THiddenCopy() { Discard(); }
-
-std::error_code THiddenCopy::MoveTo(const std::string& dest)
-{
-    if (const std::error_code ec = RenameEntry(path_, dest))
-        return ec;
-    path_.clear();
-    Close(std::exchange(hold_, InvalidFileHandle));
-    return {};
-}
-
-void THiddenCopy::Discard() noexcept
-{
-    // Removed while still held, so that no cleaner ever sees it unheld.
-    RemoveFile(path_);
-    path_.clear();
-    Close(std::exchange(hold_, InvalidFileHandle));
-}
-
-bool IsHiddenCopyName(const std::string& name)
-{
-    const std::size_t prefix = sizeof HiddenCopyPrefix - 1;
-    if (name.size() != prefix + HiddenCopyRandom || name.compare(0, prefix, HiddenCopyPrefix) != 0)
-        return false;
-    for (std::size_t i = prefix; i < name.size(); ++i) {
-        const char c = name[i];
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
-            return false;
-    }
-    return true;
-}
 
 void RemoveStaleHiddenCopies(const std::string& folder)
 {

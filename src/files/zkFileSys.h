@@ -1,9 +1,9 @@
 #pragma once
 // The operating-system side of the file layer: the handles of zkFile, and the
 // few folder and path operations the rest of the program needs. zkFilePosix.cpp
-// implements it with file descriptors and POSIX calls; a Windows build
-// supplies the same functions over HANDLEs. No other unit of the program
-// calls the file system directly.
+// implements it with file descriptors and POSIX calls, zkFileWin32.cpp with
+// HANDLEs and the Win32 API; zkFileSys.cpp holds what both share. No other
+// unit of the program calls the file system directly.
 #include "files/zkFile.h"
 
 #include <cstdint>
@@ -35,7 +35,8 @@ std::int64_t SizeByName(const std::string& name);
 void SleepMs(int milliseconds);
 
 // --- paths and folders ---------------------------------------------------------
-// Errors are the system's own codes (std::generic_category on POSIX).
+// Errors are the system's own codes (std::generic_category on POSIX; on
+// Windows a category of their own whose conditions are the std::errc values).
 
 // Whether anything exists at Path; a link counts even when it leads nowhere.
 bool EntryExists(const std::string& path);
@@ -59,6 +60,12 @@ std::error_code RenameEntry(const std::string& from, const std::string& to);
 void RemoveFile(const std::string& path) noexcept;
 // Whether an error means that the disc or the user's quota is full.
 bool IsDiskFull(const std::error_code& error);
+
+// Whether Name (a file name, no folder) is one that Windows gives a device in
+// every folder: CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9 (also with the
+// digits ¹ ² ³), CONIN$, CONOUT$, in any letter case, alone or before a dot
+// ("nul.ttf"). On Windows such a path opens the device, never a file.
+bool IsWindowsDeviceName(const std::string& name);
 
 // Whether an error means that the file would grow beyond the size the system
 // allows this process (EFBIG; the signal that would end the program for it is
@@ -152,5 +159,8 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind,
 void RemoveStaleHiddenCopies(const std::string& folder);
 // Whether Name has the form of CopyToHiddenFile's names (".glyphora-XXXXXX").
 bool IsHiddenCopyName(const std::string& name);
+// The form: the prefix, then this many letters and digits.
+constexpr char HiddenCopyPrefix[] = ".glyphora-";
+constexpr std::size_t HiddenCopyRandom = 6;
 
 } // namespace zkfile_sys

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <windows.h>
@@ -107,6 +108,15 @@ std::error_code ErrorOf(DWORD code) { return {static_cast<int>(code), WindowsCat
 std::error_code LastError() { return ErrorOf(::GetLastError()); }
 std::error_code NotUtf8() { return ErrorOf(ERROR_NO_UNICODE_TRANSLATION); }
 
+// Whether Path names a device: by the name Windows gives it in every folder
+// (its last part "CON", "NUL.TTF", ...), or in the device namespace (\\.\).
+bool IsDeviceName(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of("\\/:");
+    return IsWindowsDeviceName(path.substr(slash == std::string::npos ? 0 : slash + 1)) ||
+           path.rfind(R"(\\.\)", 0) == 0 || path.rfind("//./", 0) == 0;
+}
+
 HANDLE AsHandle(THandle handle) { return reinterpret_cast<HANDLE>(handle); }
 THandle FromHandle(HANDLE handle)
 {
@@ -128,6 +138,10 @@ EntryInfo InfoOf(const std::string& path)
     const std::optional<std::wstring> name = Wide(path);
     if (path.empty() || !name)
         return info;
+    if (IsDeviceName(path)) {
+        info.attributes = FILE_ATTRIBUTE_NORMAL; // there, but never opened, and no file on a disc
+        return info;
+    }
     // Opened for its attributes only (no data access, everything shared), so
     // that links lead to what they name and devices are told apart.
     const HANDLE h = ::CreateFileW(name->c_str(), FILE_READ_ATTRIBUTES,
@@ -160,7 +174,9 @@ THandle Open(const std::string& name, Access access, Sharing sharing, bool write
              bool create)
 {
     const std::optional<std::wstring> wide = Wide(name);
-    if (name.empty() || !wide)
+    // A device is never a file of the program's (opening a serial port or the
+    // console has effects of its own).
+    if (name.empty() || !wide || IsDeviceName(name))
         return InvalidFileHandle;
     DWORD desired = 0;
     switch (access) {
@@ -357,6 +373,8 @@ std::error_code RenameEntry(const std::string& from, const std::string& to)
     if (!source || !target)
         return NotUtf8();
     // Replaces a file at To in one step; a folder there is never replaced.
+    if (InfoOf(to).IsFolder())
+        return std::make_error_code(std::errc::is_a_directory);
     return ::MoveFileExW(source->c_str(), target->c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? std::error_code()
@@ -375,14 +393,25 @@ bool IsDiskFull(const std::error_code& error)
            (error.category() == WindowsCategory() && error.value() == static_cast<int>(DiskQuotaExceeded));
 }
 
-// --- the copy into place --------------------------------------------------------------
+bool IsFileTooLarge(const std::error_code& error)
+{
+    return error == std::errc::file_too_large;
+}
+
+// --- files taken from the CD ------------------------------------------------------
 
 namespace {
 
-// A handle that is closed when it goes, unless Close took it first.
+// A handle that is closed when it goes.
 class Handle {
 public:
-    explicit Handle(HANDLE h) : h_(h) {}
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+    Handle(Handle&& other) noexcept : h_(std::exchange(other.h_, INVALID_HANDLE_VALUE)) {}
+    Handle& operator=(Handle&& other) noexcept
+    {
+        std::swap(h_, other.h_);
+        return *this;
+    }
     ~Handle()
     {
         if (h_ != INVALID_HANDLE_VALUE)
@@ -393,98 +422,222 @@ public:
     HANDLE get() const { return h_; }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
     // Closes now and reports the result (a full disc can show only here).
-    bool Close()
-    {
-        const bool closed = ::CloseHandle(h_) != 0;
-        h_ = INVALID_HANDLE_VALUE;
-        return closed;
-    }
+    bool Close() { return ::CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)) != 0; }
 
 private:
     HANDLE h_;
 };
 
-// Six characters for a name nobody else uses, from the clock, the process and a
-// counter; a name that exists already is simply tried again with the next.
+CdFileFailure FailureOf(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NO_UNICODE_TRANSLATION: return CdFileFailure::Missing;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION: return CdFileFailure::AccessDenied;
+    case ERROR_PIPE_BUSY: return CdFileFailure::NotRegular;
+    default: return CdFileFailure::ReadFailed;
+    }
+}
+
+// Opens a file of the CD for reading: files on a disc within the bound only,
+// never a device, a pipe or a console. Others may read it meanwhile, nobody
+// writes it. `size` gets the file's size.
+Handle OpenCdFile(const std::string& path, CdFileKind kind, std::int64_t& size,
+                  TCdFileResult& result)
+{
+    auto fail = [&result](CdFileFailure failure, std::error_code error = {}) {
+        result.failure = failure;
+        result.error = error;
+        return Handle();
+    };
+    const std::optional<std::wstring> name = Wide(path);
+    if (path.empty() || !name)
+        return fail(CdFileFailure::Missing, path.empty() ? ErrorOf(ERROR_FILE_NOT_FOUND) : NotUtf8());
+    // Looked at before opening, so that no device is ever opened (opening a
+    // console waits for input, a pipe talks to its server) ...
+    if (IsDeviceName(path))
+        return fail(CdFileFailure::NotRegular);
+    const DWORD attributes = ::GetFileAttributesW(name->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        return fail(FailureOf(error), ErrorOf(error));
+    }
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return fail(CdFileFailure::Folder);
+    // ... and once more after, on what was opened: the name may have been
+    // replaced meanwhile.
+    Handle file(::CreateFileW(name->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        return fail(FailureOf(error), ErrorOf(error));
+    }
+    if (::GetFileType(file.get()) != FILE_TYPE_DISK)
+        return fail(CdFileFailure::NotRegular);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!::GetFileInformationByHandle(file.get(), &info))
+        return fail(CdFileFailure::ReadFailed, LastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return fail(CdFileFailure::Folder);
+    const std::int64_t bytes =
+        (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    if (bytes > MaxCdFileBytes(kind))
+        return fail(CdFileFailure::TooLarge);
+    size = bytes;
+    return file;
+}
+
+} // namespace
+
+TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& data)
+{
+    data.clear();
+    TCdFileResult result;
+    std::int64_t size = 0;
+    Handle file = OpenCdFile(path, kind, size, result);
+    if (!result)
+        return result;
+    // Never more than the size it had when it was opened.
+    data.resize(static_cast<std::size_t>(size));
+    ::SetLastError(ERROR_SUCCESS);
+    const std::int64_t got = Read(FromHandle(file.get()), data.data(), size);
+    if (got < size && ::GetLastError() != ERROR_SUCCESS) {
+        data.clear();
+        result.failure = CdFileFailure::ReadFailed;
+        result.error = LastError();
+        return result;
+    }
+    data.resize(static_cast<std::size_t>(got));
+    return result;
+}
+
+// --- hidden copies ------------------------------------------------------------------
+//
+// Windows knows the fonts through the registry, not by scanning the folder:
+// the copy keeps the POSIX side's name but no hidden attribute, which would
+// stay with the file once it is renamed into place. While the copy is made,
+// its writing handle keeps every cleaner out (a cleaner opens without any
+// sharing); afterwards a read-only handle holds it, sharing reading (the
+// font's name is read from it) and deletion (it is renamed into place or
+// removed while held).
+
+namespace {
+
+// Six letters and digits from the clock, the process and the attempt; a name
+// that exists already is simply tried again with the next attempt.
 std::string UniqueTail(unsigned attempt)
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     LARGE_INTEGER now;
     ::QueryPerformanceCounter(&now);
-    std::uint64_t mix = static_cast<std::uint64_t>(now.QuadPart) * 0x9E3779B97F4A7C15ull ^
-                        (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 20) ^ attempt;
+    std::uint64_t mix = (static_cast<std::uint64_t>(now.QuadPart) + attempt) * 0x9E3779B97F4A7C15ull ^
+                        (static_cast<std::uint64_t>(::GetCurrentProcessId()) << 20);
     std::string tail;
-    for (int i = 0; i < 6; ++i, mix /= 62)
+    for (std::size_t i = 0; i < HiddenCopyRandom; ++i, mix /= 62)
         tail += letters[mix % 62];
     return tail;
 }
 
 } // namespace
 
-// On Windows the fonts are known through the registry, not by scanning the
-// folder; the temporary copy keeps the name of the POSIX side (".glyphora-"
-// and six characters) but no hidden attribute, which would stay with the
-// file once it is renamed into place.
-TCopyResult CopyToHiddenFile(const std::string& source, const std::string& folder)
+void RemoveStaleHiddenCopies(const std::string& folder)
+{
+    for (const std::string& name : FolderEntries(folder)) {
+        if (!IsHiddenCopyName(name))
+            continue;
+        const std::optional<std::wstring> path = Wide(folder + "\\" + name);
+        if (!path)
+            continue;
+        // Without any sharing: a copy that is still going on (here or in
+        // another process) holds it, and then this open fails. A link is
+        // opened as itself, never what it leads to.
+        Handle file(::CreateFileW(path->c_str(), DELETE | FILE_READ_ATTRIBUTES, 0, nullptr,
+                                  OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+        if (!file.valid())
+            continue;
+        BY_HANDLE_FILE_INFORMATION info;
+        if (::GetFileType(file.get()) != FILE_TYPE_DISK ||
+            !::GetFileInformationByHandle(file.get(), &info) ||
+            (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)))
+            continue;
+        // Removed through this very handle: whatever the name holds by now is untouched.
+        FILE_DISPOSITION_INFO disposition{TRUE};
+        ::SetFileInformationByHandle(file.get(), FileDispositionInfo, &disposition,
+                                     sizeof disposition);
+    }
+}
+
+TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const std::string& folder)
 {
     using Side = TCopyResult::Side;
     TCopyResult result;
     auto fail = [&result](Side side, std::error_code error) {
         result.failed = side;
         result.error = error;
-        return result;
+        return std::move(result);
     };
 
-    const std::optional<std::wstring> sourceName = Wide(source);
-    if (!sourceName)
-        return fail(Side::Source, NotUtf8());
-    if (InfoOf(source).IsFolder())
-        return fail(Side::Source, std::make_error_code(std::errc::is_a_directory));
-    Handle in(::CreateFileW(sourceName->c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!in.valid())
-        return fail(Side::Source, LastError());
+    TCdFileResult opened;
+    std::int64_t remaining = 0;
+    Handle in = OpenCdFile(source, kind, remaining, opened);
+    if (!opened) {
+        result.sourceFailure = opened.failure;
+        return fail(Side::Source, opened.error);
+    }
 
     std::string path;
-    HANDLE created = INVALID_HANDLE_VALUE;
-    for (unsigned attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE; ++attempt) {
-        path = folder + "\\.glyphora-" + UniqueTail(attempt);
+    Handle out;
+    for (unsigned attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
+        path = folder + "\\" + HiddenCopyPrefix + UniqueTail(attempt);
         const std::optional<std::wstring> target = Wide(path);
         if (!target)
             return fail(Side::Target, NotUtf8());
-        created = ::CreateFileW(target->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (created == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS)
+        out = Handle(::CreateFileW(target->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!out.valid() && ::GetLastError() != ERROR_FILE_EXISTS)
             return fail(Side::Target, LastError());
     }
-    if (created == INVALID_HANDLE_VALUE)
+    if (!out.valid())
         return fail(Side::Target, ErrorOf(ERROR_FILE_EXISTS));
-    Handle out(created);
-    auto failAndRemove = [&](Side side, std::error_code error) {
-        out.Close();
-        RemoveFile(path);
-        return fail(side, error);
-    };
-
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        DWORD n = 0;
-        if (!::ReadFile(in.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr))
-            return failAndRemove(Side::Source, LastError());
-        if (n == 0)
-            break;
-        DWORD written = 0;
-        if (!::WriteFile(out.get(), buffer.data(), n, &written, nullptr) || written != n)
-            return failAndRemove(Side::Target, written != n && ::GetLastError() == ERROR_SUCCESS
-                                                   ? std::make_error_code(std::errc::io_error)
-                                                   : LastError());
-    }
-    if (!out.Close()) {
+    // The holding handle, from here on and beyond the end of the writing; the
+    // copy is removed again unless it succeeds.
+    const HANDLE hold = ::CreateFileW(Wide(path)->c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hold == INVALID_HANDLE_VALUE) {
         const std::error_code error = LastError();
+        out.Close();
         RemoveFile(path);
         return fail(Side::Target, error);
     }
-    result.path = path;
+    THiddenCopy copy(path, FromHandle(hold));
+
+    std::vector<char> buffer(64 * 1024);
+    while (remaining > 0) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::int64_t>(remaining, static_cast<std::int64_t>(buffer.size())));
+        DWORD n = 0;
+        if (!::ReadFile(in.get(), buffer.data(), chunk, &n, nullptr))
+            return fail(Side::Source, LastError());
+        if (n == 0)
+            break; // the source became shorter meanwhile
+        DWORD written = 0;
+        if (!::WriteFile(out.get(), buffer.data(), n, &written, nullptr))
+            return fail(Side::Target, LastError());
+        if (written != n)
+            return fail(Side::Target, std::make_error_code(std::errc::io_error));
+        remaining -= n;
+    }
+    if (!out.Close())
+        return fail(Side::Target, LastError());
+    result.copy = std::move(copy);
     return result;
 }
 

@@ -164,7 +164,8 @@ bool IsSafeFontFileName(std::string_view name)
         if (std::strchr("<>:\"/\\|?*", ch))
             return false;
     }
-    return true;
+    // On Windows "CON.ttf" in the fonts folder is the console, not a file.
+    return !zkfile_sys::IsWindowsDeviceName(Shown(std::string(name)));
 }
 
 namespace {

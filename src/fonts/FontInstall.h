@@ -87,8 +87,9 @@ private:
 };
 
 // Whether a base file name from a list file may become part of a path: not
-// empty, no path separator, no "..", no leading ".", no control character and
-// none of the characters Windows forbids in file names (< > : " / \ | ? *).
+// empty, no path separator, no "..", no leading ".", no control character,
+// none of the characters Windows forbids in file names (< > : " / \ | ? *) and
+// none of the names of Windows devices (CON, NUL, COM1, ...).
 bool IsSafeFontFileName(std::string_view name);
 
 class TFontInstallRun {

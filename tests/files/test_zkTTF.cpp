@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <functional>
@@ -406,6 +408,13 @@ TEST(FullName, MissingFileNamesTheFile)
 TEST(FullName, PipesAndDevicesAreNoFonts)
 {
     TempDir dir;
+#ifdef _WIN32
+    // Windows gives its devices these names in every folder; none is opened.
+    for (const char* name : {"CON.ttf", "nul", "COM1.TTF", "lpt2", "CONIN$"}) {
+        const std::string path = dir.File(name);
+        EXPECT_THROW(GetFontFullName(path), EFOpenError) << path;
+    }
+#else
     const std::string pipe = dir.File("pipe.ttf");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
     for (const std::string& path : {pipe, std::string("/dev/zero")}) {
@@ -417,6 +426,7 @@ TEST(FullName, PipesAndDevicesAreNoFonts)
             EXPECT_TRUE(Contains(e.what(), path)) << e.what();
         }
     }
+#endif
 }
 
 TEST(FullName, ReadersShareAFontAWriterDoesNot)

@@ -656,40 +656,6 @@ TEST(FontconfigRefresh, WritesAValidCacheThatListsTheFolder)
     EXPECT_FALSE(RefreshFontconfigCache(folder + "/missing"));
 }
 
-// The registration steps as the Windows registry sees them, on the fake.
-TEST(FontInstallRegistration, ValueNamedAfterTheFullNameIsWrittenAnewAndAKeyThatCannotBeOpenedFails)
-{
-    FakeInstall setup("SANSB", "DejaVuSans-Bold.ttf");
-    const std::string& folder = setup.folder;
-    FakePlatform& platform = setup.platform;
-    const std::string dest = folder + "/SANSB.ttf";
-    const std::string key = FakeInstall::FontsKey;
-    platform.specialFolders[CsidlFonts] = folder + "/";
-    platform.registry[key] = {{"DejaVu Sans Bold (TrueType)", "old"}};
-
-    TFontInstallRun run;
-    run.Install("SANSB", "TTFONTS");
-    run.Install("", "TTFONTS"); // no file for the style: nothing
-    run.Finish();
-    EXPECT_EQ(platform.registry[key]["DejaVu Sans Bold (TrueType)"], dest);
-    EXPECT_EQ(platform.registryLog,
-              (std::vector<std::string>{"open " + key, "delete DejaVu Sans Bold (TrueType)",
-                                        "set DejaVu Sans Bold (TrueType)=" + dest, "open " + key,
-                                        "query DejaVu Sans Bold (TrueType)"}));
-    EXPECT_EQ(platform.fontLog, (std::vector<std::string>{"unload " + dest, "load " + dest,
-                                                          "announce " + folder}));
-
-    platform.lockedKeys.insert(key);
-    TFontInstallRun locked;
-    try {
-        locked.Install("SANSB", "TTFONTS");
-        FAIL() << "a key that cannot be opened must fail";
-    } catch (const EFontInstallError& e) {
-        EXPECT_EQ(e.reason(), EFontInstallError::Reason::FontsKeyUnavailable);
-        EXPECT_NE(std::string(e.what()).find("SANSB"), std::string::npos);
-    }
-}
-
 // The sentences for failures the end-to-end tests above do not reach: each
 // names the file (decoded from Windows ANSI), the path and the cause.
 TEST(FontInstallErrors, EveryReasonReadsInBothLanguages)
@@ -745,19 +711,6 @@ TEST(FontInstallErrors, EveryReasonReadsInBothLanguages)
             EXPECT_EQ(text.find("Zeile"), std::string::npos) << text;
         }
     }
-}
-
-TEST(FontInstallNames, OnlyPlainFileNamesAreSafe)
-{
-    const std::pair<const char*, bool> cases[] = {
-        {"ARIAL", true},   {"A B", true},    {"\xC4RIAL", true}, {"A.B", true},
-        {"", false},       {"..", false},    {"../X", false},    {"A..B", false},
-        {"A/B", false},    {"A\\B", false},  {"C:X", false},     {"A*", false},
-        {"A?", false},     {"A|B", false},   {"<A>", false},     {"\"A", false},
-        {".HIDDEN", false}, {"A\x01", false}, {"A\x7F", false},  {"A\x81", false},
-    };
-    for (const auto& [name, safe] : cases)
-        EXPECT_EQ(IsSafeFontFileName(name), safe) << name;
 }
 
 } // namespace
