@@ -7,8 +7,14 @@
 #include "fonts/FontInst.h"
 #include "order/Exitcart.h"
 #include "order/OrderWindows.h"
-#include "platform/linux/LinuxPlatform.h"
 #include "platform/Zkprgman.h"
+#ifdef _WIN32
+#include "platform/win/WinPlatform.h"
+using SystemPlatform = WinPlatform;
+#else
+#include "platform/linux/LinuxPlatform.h"
+using SystemPlatform = LinuxPlatform;
+#endif
 #include "samples/Pdf.h"
 #include "ui/Dialogs.h"
 #include "ui/TApplication.h"
@@ -63,7 +69,7 @@ int RunProgram(int argc, char** argv)
 int RunProgramWith(int argc, char** argv, const std::function<int()>& run)
 {
     TApplication app(argc, argv);
-    LinuxPlatform platform;
+    SystemPlatform platform;
     ScopedPlatform usePlatform(&platform);
 
     CommandLine.clear();

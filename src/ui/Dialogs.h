@@ -10,7 +10,10 @@
 class QWidget;
 class QDialog;
 
-// Message box styles and answers, with the values the Windows API uses.
+// Message box styles and answers: the names and values of the Windows API.
+// Where <windows.h> came first, its own definitions (macros of the same
+// values) serve; it may also come after this header.
+#ifndef MB_OK
 enum : unsigned {
     MB_OK = 0x0,
     MB_OKCANCEL = 0x1,
@@ -24,7 +27,10 @@ enum : unsigned {
     MB_ICONASTERISK = 0x40,
     MB_ICONINFORMATION = 0x40,
 };
+#endif
+#ifndef IDOK
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+#endif
 
 extern const char* const ProgramTitle; // "Glyphora Starter Edition"
 

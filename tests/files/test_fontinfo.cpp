@@ -80,6 +80,11 @@ TEST(FontInfo, FullNamesAndErrors)
     EXPECT_EQ(ok.exitCode, 0);
     EXPECT_EQ(ok.lines, std::vector<std::string>{Field(a) + "\tAlpha Sans"});
 
+    // Names beyond ASCII arrive as they are (UTF-8 on Windows too).
+    const std::string big = "Gr\xC3\xB6\xC3\x9F" "e"; // "Größe"
+    const std::string umlaut = dir.Write("Schrift \xC3\xA4\xE2\x82\xAC.ttf", ttfw::SimpleFont(big));
+    EXPECT_EQ(RunTool(Q(umlaut)).lines, std::vector<std::string>{Field(umlaut) + "\t" + big});
+
     const ToolRun mixed = RunTool(Q(bad) + " " + Q(a) + " " + Q(missing));
     EXPECT_EQ(mixed.exitCode, 1);
     ASSERT_EQ(mixed.lines.size(), 3u);

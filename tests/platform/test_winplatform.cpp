@@ -301,6 +301,13 @@ TEST_F(WinPlatformTest, VersionFontsFolderAndPlatformKind)
     EXPECT_GT(platform.DisplayBitsPerPixel(), 0);
 }
 
+// The programs' manifest is in force: narrow strings are UTF-8 for the
+// system too (what the standard library and the C run time pass on).
+TEST_F(WinPlatformTest, ProgramsRunWithTheUtf8CodePage)
+{
+    EXPECT_EQ(::GetACP(), UINT{CP_UTF8});
+}
+
 TEST_F(WinPlatformTest, ThreadLocaleGivesGermanOnlyForGermanLocales)
 {
     const LCID saved = ::GetThreadLocale();
