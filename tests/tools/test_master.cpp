@@ -1,12 +1,12 @@
 // glyphora-master, run as a program on a handful of the system's free fonts.
 #include "files/zkTTF.h"
 #include "fonts/FontList.h"
+#include "MasterRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QImageReader>
-#include <QProcess>
 
 #include <unistd.h>
 
@@ -22,102 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    std::string out, err;
-};
-
-ToolRun RunMaster(const QStringList& args)
-{
-    QProcess process;
-    process.start(QStringLiteral(GLYPHORA_MASTER), args);
-    ToolRun run;
-    if (!process.waitForFinished(180000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = "timed out";
-        return run;
-    }
-    run.code = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = process.readAllStandardOutput().toStdString();
-    run.err = process.readAllStandardError().toStdString();
-    return run;
-}
-
-std::string ReadBytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::uint32_t Be32(const std::string& s, std::size_t at)
-{
-    return (std::uint32_t(std::uint8_t(s[at])) << 24) | (std::uint32_t(std::uint8_t(s[at + 1])) << 16) |
-           (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
-}
-
-// A copy of a font whose "post" table claims version 3.0, which the
-// program's reader refuses.
-std::string WithPostVersion3(std::string font)
-{
-    const int tables = (std::uint8_t(font[4]) << 8) | std::uint8_t(font[5]);
-    for (int i = 0; i < tables; ++i) {
-        const std::size_t entry = 12 + 16 * static_cast<std::size_t>(i);
-        if (font.compare(entry, 4, "post") == 0) {
-            const std::uint32_t offset = Be32(font, entry + 8);
-            font.replace(offset, 4, std::string("\x00\x03\x00\x00", 4));
-        }
-    }
-    return font;
-}
-
-// All files below a folder: relative path -> bytes.
-std::map<std::string, std::string> Tree(const fs::path& root)
-{
-    std::map<std::string, std::string> files;
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (e.is_regular_file())
-            files[fs::relative(e.path(), root).string()] = ReadBytes(e.path());
-    return files;
-}
-
-// Both trees hold the same files with the same bytes.
-void ExpectSameTree(const fs::path& expected, const fs::path& actual)
-{
-    const auto a = Tree(expected), b = Tree(actual);
-    std::vector<std::string> namesA, namesB;
-    for (const auto& [name, bytes] : a)
-        namesA.push_back(name);
-    for (const auto& [name, bytes] : b)
-        namesB.push_back(name);
-    ASSERT_EQ(namesA, namesB);
-    for (const auto& [name, bytes] : a) {
-        EXPECT_TRUE(bytes == b.at(name)) << name << " differs";
-    }
-}
-
-bool LeftoversBeside(const fs::path& out)
-{
-    for (const auto& e : fs::directory_iterator(out.parent_path()))
-        if (e.path().filename().string().rfind("." + out.filename().string() + ".", 0) == 0)
-            return true;
-    return false;
-}
-
-const char* const FontFiles[] = {
-    "dejavu/DejaVuSans.ttf",         "dejavu/DejaVuSans-Bold.ttf",       "dejavu/DejaVuSans-Oblique.ttf",
-    "dejavu/DejaVuSans-BoldOblique.ttf", "dejavu/DejaVuSerif.ttf",      "dejavu/DejaVuSerif-Bold.ttf",
-    "liberation2/LiberationMono-Regular.ttf", "liberation2/LiberationMono-Italic.ttf",
-    "croscore/Arimo-Regular.ttf",    "croscore/Tinos-Regular.ttf",       "tlwg/Garuda.ttf",
-    "noto/NotoSansHebrew-Regular.ttf", "noto/NotoSansHebrew-Bold.ttf", "noto/NotoSansEthiopic-Regular.ttf",
-};
+using namespace master_test;
 
 struct Group {
     const char* list;
@@ -134,25 +39,6 @@ const Group Groups[] = {
     {"QMSYS/UCD/FONTS.LST", "UTFONTS", ".TTF", "QMSYS/UCD", PrintworksFontsCapacity, false},
     {"QMSYS/BON/FONTS.LST", "QMSYS/BON", ".TXX", "QMSYS/SCD", MainFontsCapacity, true},
 };
-
-// A fresh work folder with a font folder of links to system fonts, one font
-// the program's reader refuses and one file that is no font.
-fs::path PrepareFonts(const std::string& name)
-{
-    const fs::path work = fs::temp_directory_path() / ("glyphora-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(work);
-    const fs::path fonts = work / "fonts";
-    fs::create_directories(fonts);
-    for (const char* f : FontFiles) {
-        const fs::path source = fs::path("/usr/share/fonts/truetype") / f;
-        EXPECT_TRUE(fs::exists(source)) << source << " is missing (scripts/debian-packages.txt)";
-        fs::create_symlink(source, fonts / source.filename());
-    }
-    WriteBytes(fonts / "Rejected.ttf",
-               WithPostVersion3(ReadBytes("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")));
-    WriteBytes(fonts / "Broken.ttf", "this is no font at all");
-    return work;
-}
 
 class Master : public ::testing::Test {
 protected:
@@ -473,6 +359,14 @@ TEST(MasterInput, BadInputIsRefusedAndLeavesNothingBehind)
         {"thread count no number", {"--out", out("o5"), "--fonts", f, "--jobs", "two"}, 2, "whole number", work / "o5"},
         {"no threads", {"--out", out("o5"), "--fonts", f, "--jobs=0"}, 2, "whole number", work / "o5"},
         {"thread count with junk", {"--out", out("o5"), "--fonts", f, "--jobs", "2x"}, 2, "whole number", work / "o5"},
+        {"missing program", {"--out", out("o6"), "--fonts", f, "--program", out("nowhere")}, 1, "is not there",
+         work / "o6"},
+        {"image inside the tree", {"--out", out("o7"), "--fonts", f, "--iso", out("o7") + "/disc.iso"}, 1,
+         "cannot lie inside", work / "o7"},
+        {"image over a file of other data", {"--out", out("o8"), "--fonts", f, "--iso", out("precious") + "/notes.txt"},
+         1, "is no ISO 9660 image", work / "o8"},
+        {"image over a folder", {"--out", out("o9"), "--fonts", f, "--iso", out("empty")}, 1, "is no file",
+         work / "o9"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

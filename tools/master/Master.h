@@ -192,4 +192,29 @@ WriteLicences(const Plan& plan, const fs::path& root, const Log& log);
 void WriteCatalog(const Plan& plan, const fs::path& root,
                   const std::vector<std::pair<std::string, std::vector<std::string>>>& licences);
 
+// --- the disc (Disc.cpp) ---
+
+inline constexpr const char* EditionName = "Glyphora Starter Edition";
+// The program and its start script in the root of the tree. The desktop
+// offers to run autorun.sh when the disc is inserted.
+inline constexpr const char* DiscProgram = "glyphora-starter";
+inline constexpr const char* AutorunFile = "autorun.sh";
+// ISO 9660 volume ids: A-Z, 0-9 and "_"; Joliet keeps 16 characters of them.
+inline constexpr std::size_t MaxVolumeIdLength = 16;
+
+// The volume id for an edition's name: its letters and digits in upper case,
+// other characters as one "_", cut to MaxVolumeIdLength.
+std::string VolumeId(const std::string& edition);
+// Copies the program into the root as DiscProgram and writes AutorunFile;
+// both get a run bit for everyone who may read them.
+void AddProgram(const fs::path& program, const fs::path& root);
+// The path of xorriso; throws Failure naming its Debian package when it is
+// not installed.
+std::string FindXorriso();
+// Writes the ISO 9660 image of the tree at root to image (a new file) with
+// xorriso, run without a shell: Rock Ridge and Joliet, fixed dates, every
+// file read-only and owned by root. The same tree gives the same bytes.
+void WriteImage(const std::string& xorriso, const fs::path& root, const fs::path& image,
+                const std::string& volumeId);
+
 } // namespace master

@@ -1,10 +1,12 @@
-// glyphora-master --out DIR [--fonts DIR]...
+// glyphora-master --out DIR [--fonts DIR]... [--program FILE] [--iso FILE]
 //
 // Builds a complete CD tree for Glyphora Starter from free TrueType fonts:
 // the three font groups and the bonus set with their list files and sample
 // pictures, the title pictures, the 19 sample pages (pictures and PDFs), the
-// HTML catalog and the licence texts. The tree is built in a hidden sibling
-// folder and renamed into place only when it is complete.
+// HTML catalog, the licence texts, and in the root the program with the
+// script that starts it. With --iso it also writes the disc image of the tree.
+// Tree and image are built under hidden sibling names and renamed into place
+// only when both are complete.
 #include "Master.h"
 
 #include "files/zkTTF.h"
@@ -21,6 +23,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <iostream>
 
 using namespace master;
@@ -28,12 +32,16 @@ using namespace master;
 namespace {
 
 const char* const Usage =
-    "usage: glyphora-master --out DIR [--fonts DIR]... [--jobs N]\n"
-    "  --out DIR    folder to write the CD tree into (replaced when it holds an earlier tree)\n"
-    "  --fonts DIR  folder to take TrueType fonts from, searched recursively; may be repeated\n"
-    "               (default: /usr/share/fonts and /usr/local/share/fonts)\n"
-    "  --jobs N     pictures and sample pages drawn on N threads (default: one per core);\n"
-    "               the files are the same whatever N\n";
+    "usage: glyphora-master --out DIR [--fonts DIR]... [--jobs N] [--program FILE] [--iso FILE]\n"
+    "  --out DIR       folder to write the CD tree into (replaced when it holds an earlier tree)\n"
+    "  --fonts DIR     folder to take TrueType fonts from, searched recursively; may be repeated\n"
+    "                  (default: /usr/share/fonts and /usr/local/share/fonts)\n"
+    "  --jobs N        pictures and sample pages drawn on N threads (default: one per core);\n"
+    "                  the files are the same whatever N\n"
+    "  --program FILE  the program to put into the tree's root as glyphora-starter\n"
+    "                  (default: the glyphora-starter beside this tool)\n"
+    "  --iso FILE      also write an ISO 9660 image of the tree (Rock Ridge and Joliet) with\n"
+    "                  xorriso; replaces an earlier image; the same tree gives the same bytes\n";
 
 // More threads than this only cost memory.
 constexpr long MaxJobs = 256;
@@ -184,6 +192,55 @@ void CheckReplaceable(const fs::path& out)
                   " is not empty and holds no CD tree (no QMSYS folder); it is not replaced");
 }
 
+// An existing image file is replaced only when it is an ISO 9660 image (or
+// empty); anything else is left alone.
+void CheckImageReplaceable(const fs::path& image, const fs::path& tree)
+{
+    const std::string path = image.string(), folder = tree.string() + "/";
+    if (image == tree || path.compare(0, folder.size(), folder) == 0)
+        throw Failure("the image " + path + " cannot lie inside the tree " + tree.string());
+    std::error_code ec;
+    const fs::file_status status = fs::status(image, ec);
+    if (!fs::exists(status))
+        return;
+    if (!fs::is_regular_file(status))
+        throw Failure("image " + path + " exists and is no file; it is not replaced");
+    if (fs::file_size(image, ec) == 0)
+        return;
+    // The volume descriptors start at 32 KiB; each begins with its type and "CD001".
+    std::ifstream in(image, std::ios::binary);
+    char id[5] = {};
+    in.seekg(32769);
+    in.read(id, sizeof id);
+    if (!in || std::string(id, sizeof id) != "CD001")
+        throw Failure("file " + path + " is no ISO 9660 image; it is not replaced");
+}
+
+// A path given on the command line as an absolute path without a trailing
+// separator; a bare root cannot be replaced.
+fs::path Target(const std::string& given, const char* what)
+{
+    fs::path target = fs::absolute(given).lexically_normal();
+    if (!target.has_filename())
+        target = target.parent_path();
+    if (target == target.root_path())
+        throw Failure(std::string(what) + " " + target.string() + " cannot be replaced");
+    return target;
+}
+
+fs::path HiddenBeside(const fs::path& target, const char* kind)
+{
+    return target.parent_path() / ("." + target.filename().string() + "." + kind + "-" + std::to_string(::getpid()));
+}
+
+void RemoveQuietly(const fs::path& path)
+{
+    if (path.empty())
+        return;
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
 struct TreeSize {
     std::size_t files = 0;
     std::uintmax_t bytes = 0;
@@ -204,7 +261,7 @@ TreeSize SizeOf(const fs::path& root)
 
 int main(int argc, char** argv)
 {
-    std::string out;
+    std::string out, program, iso;
     std::vector<std::string> fontFolders;
     int jobs = 0; // one per core
     for (int i = 1; i < argc; ++i) {
@@ -225,6 +282,10 @@ int main(int argc, char** argv)
             out = value("--out");
         } else if (arg == "--fonts" || arg.rfind("--fonts=", 0) == 0) {
             fontFolders.push_back(value("--fonts"));
+        } else if (arg == "--program" || arg.rfind("--program=", 0) == 0) {
+            program = value("--program", "a file");
+        } else if (arg == "--iso" || arg.rfind("--iso=", 0) == 0) {
+            iso = value("--iso", "a file");
         } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
             const std::string n = value("--jobs", "a number");
             char* end = nullptr;
@@ -248,6 +309,10 @@ int main(int argc, char** argv)
 
     if (!std::getenv("QT_QPA_PLATFORM"))
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The PDFs note the time zone of their time of writing; in UTC they are the
+    // same wherever the tool runs.
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
     // Qt's hash tables decide the order of the fonts inside a PDF; a fixed
     // seed makes that order, and so the files, the same on every run.
     QHashSeed::setDeterministicGlobalSeed();
@@ -257,7 +322,7 @@ int main(int argc, char** argv)
     SetTTFMessageHandler([](const std::string&) {});
 
     const auto start = std::chrono::steady_clock::now();
-    fs::path temp;
+    fs::path temp, tempImage;
     try {
         if (fontFolders.empty()) {
             for (const char* folder : {"/usr/share/fonts", "/usr/local/share/fonts"})
@@ -267,12 +332,22 @@ int main(int argc, char** argv)
                 throw Failure("no system font folder found; name one with --fonts");
         }
 
-        fs::path target = fs::absolute(out).lexically_normal();
-        if (!target.has_filename())
-            target = target.parent_path();
-        if (target == target.root_path())
-            throw Failure("output folder " + target.string() + " cannot be replaced");
+        const fs::path target = Target(out, "output folder");
         CheckReplaceable(target);
+
+        // What the disc needs besides the fonts is checked before the long work.
+        if (program.empty())
+            program = (fs::path(QCoreApplication::applicationDirPath().toStdString()) / DiscProgram).string();
+        std::error_code ec;
+        if (!fs::is_regular_file(program, ec))
+            throw Failure("the program " + program + " is not there; build glyphora-starter or name it with --program");
+        fs::path image;
+        std::string xorriso;
+        if (!iso.empty()) {
+            image = Target(iso, "image");
+            CheckImageReplaceable(image, target);
+            xorriso = FindXorriso();
+        }
 
         std::string folders;
         for (const std::string& f : fontFolders)
@@ -298,18 +373,27 @@ int main(int argc, char** argv)
 
         const fs::path parent = target.parent_path();
         MakeFolder(parent);
-        temp = parent / ("." + target.filename().string() + ".partial-" + std::to_string(::getpid()));
-        std::error_code ec;
+        temp = HiddenBeside(target, "partial");
         fs::remove_all(temp, ec);
         if (!fs::create_directory(temp, ec) || ec)
             throw Failure("cannot write into " + parent.string() + ": " +
                           (ec ? ec.message() : std::string("cannot create a folder")));
 
         Build(plan, temp, jobs > 0 ? jobs : std::max(1, QThread::idealThreadCount()));
+        Progress("adding the program " + program);
+        AddProgram(program, temp);
+
+        if (!image.empty()) {
+            Progress("writing the disc image " + image.string());
+            MakeFolder(image.parent_path());
+            tempImage = HiddenBeside(image, "partial");
+            RemoveQuietly(tempImage);
+            WriteImage(xorriso, temp, tempImage, VolumeId(EditionName));
+        }
 
         // Into place: the old tree goes only once the new one is complete.
         if (fs::exists(target)) {
-            const fs::path old = parent / ("." + target.filename().string() + ".old-" + std::to_string(::getpid()));
+            const fs::path old = HiddenBeside(target, "old");
             fs::rename(target, old);
             fs::rename(temp, target);
             fs::remove_all(old);
@@ -317,6 +401,10 @@ int main(int argc, char** argv)
             fs::rename(temp, target);
         }
         temp.clear();
+        if (!image.empty()) {
+            fs::rename(tempImage, image);
+            tempImage.clear();
+        }
 
         const TreeSize size = SizeOf(target);
         const double seconds =
@@ -325,12 +413,14 @@ int main(int argc, char** argv)
         std::snprintf(summary, sizeof summary, "done in %.1f s: %zu files, %.1f MB in ", seconds, size.files,
                       size.bytes / 1048576.0);
         Progress(summary + target.string());
+        if (!image.empty()) {
+            std::snprintf(summary, sizeof summary, "disc image: %.1f MB in ", fs::file_size(image) / 1048576.0);
+            Progress(summary + image.string());
+        }
         return 0;
     } catch (const std::exception& e) {
-        if (!temp.empty()) {
-            std::error_code ec;
-            fs::remove_all(temp, ec);
-        }
+        RemoveQuietly(temp);
+        RemoveQuietly(tempImage);
         std::cerr << "glyphora-master: " << e.what() << std::endl;
         return 1;
     }

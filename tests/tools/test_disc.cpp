@@ -1,0 +1,411 @@
+// The disc image: mastered with --iso on a handful of fonts, listed by
+// xorriso, extracted as a drive shows it with Rock Ridge and as one shows it
+// without (plain ISO 9660 names in lower case), made read-only, and the
+// program's start-up, font lists and picture lookup run on both trees.
+#include "app/Program.h"
+#include "app/Setmain.h"
+#include "core/CdLayout.h"
+#include "core/Globals.h"
+#include "files/MediaPath.h"
+#include "files/zkTTF.h"
+#include "fonts/FontInst.h"
+#include "fonts/FontList.h"
+#include "platform/Zkprgman.h"
+#include "ui/ColorDepth.h"
+#include "ui/Controls.h"
+#include "ui/zkImgMan.h"
+#include "FakePlatform.h"
+#include "MasterRun.h"
+#include "ProgramState.h"
+#include "TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <regex>
+#include <set>
+
+namespace {
+
+using namespace master_test;
+
+const QStringList WithoutRockRidge = {"-read_fs", "ecma119", "-ecma119_map", "lowercase"};
+
+struct Listed {
+    std::string mode, owner, date;
+    std::uintmax_t size = 0;
+};
+
+// The image as `xorriso -find / -exec lsdl` lists it: path -> entry.
+std::map<std::string, Listed> ListImage(const fs::path& image, const QStringList& readFs = {})
+{
+    const ToolRun run = RunTool("xorriso", QStringList{"-no_rc"} + readFs +
+                                               QStringList{"-indev", QString::fromStdString(image.string()),
+                                                           "-find", "/", "-exec", "lsdl", "--"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    // "-r--r--r--    1 0        0            7186 Jan  1  2000 '/HTML/index.htm'"
+    const std::regex line(R"(^(\S+)\s+\d+\s+(\S+)\s+(\S+)\s+(\d+)\s+(\S+\s+\d+\s+\d+)\s+'(.*)'$)");
+    std::map<std::string, Listed> entries;
+    std::istringstream lines(run.out);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line))
+            entries[m[6]] = {m[1], m[2].str() + " " + m[3].str(), m[5], std::stoull(m[4])};
+    }
+    return entries;
+}
+
+void SetWritable(const fs::path& root, bool writable)
+{
+    const auto change = [&](const fs::path& p) {
+        fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        writable ? fs::perm_options::add : fs::perm_options::remove);
+    };
+    std::error_code ec;
+    if (!fs::exists(root, ec))
+        return;
+    if (writable)
+        change(root);
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        if (!e.is_symlink())
+            change(e.path());
+    if (!writable)
+        change(root);
+}
+
+// Extracts the whole image into a new folder and makes it read-only.
+fs::path Extract(const fs::path& image, const fs::path& folder, const QStringList& readFs)
+{
+    const ToolRun run = RunTool("osirrox", QStringList{"-no_rc"} + readFs +
+                                               QStringList{"-indev", QString::fromStdString(image.string()),
+                                                           "-extract", "/", QString::fromStdString(folder.string())});
+    EXPECT_EQ(run.code, 0) << run.err;
+    SetWritable(folder, false);
+    return folder;
+}
+
+std::string Lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    return s;
+}
+
+class Disc : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        work = PrepareFonts("disc-test");
+        tree = work / "cd";
+        image = work / "glyphora.iso";
+        first = RunMaster({"--out", QString::fromStdString(tree.string()), "--fonts",
+                           QString::fromStdString((work / "fonts").string()), "--iso",
+                           QString::fromStdString(image.string())});
+        if (first.code != 0)
+            return;
+        rock = Extract(image, work / "rock", {});
+        plain = Extract(image, work / "plain", WithoutRockRidge);
+    }
+    static void TearDownTestSuite()
+    {
+        SetWritable(work, true);
+        fs::remove_all(work);
+    }
+
+    void SetUp() override { ASSERT_EQ(first.code, 0) << first.out << first.err; }
+
+    static inline fs::path work, tree, image, rock, plain;
+    static inline ToolRun first;
+};
+
+TEST_F(Disc, ImageHoldsTheTreeReadOnlyWithTheProgramRunnable)
+{
+    const std::map<std::string, Listed> listed = ListImage(image);
+    std::size_t entries = 1; // the root
+    ASSERT_TRUE(listed.count("/"));
+    EXPECT_EQ(listed.at("/").mode, "dr-xr-xr-x");
+    for (const auto& e : fs::recursive_directory_iterator(tree)) {
+        const std::string path = "/" + fs::relative(e.path(), tree).string();
+        SCOPED_TRACE(path);
+        ++entries;
+        const auto it = listed.find(path);
+        ASSERT_NE(it, listed.end());
+        const Listed& l = it->second;
+        EXPECT_EQ(l.owner, "0 0");
+        EXPECT_EQ(l.date, "Jan  1  2000");
+        if (e.is_directory()) {
+            EXPECT_EQ(l.mode, "dr-xr-xr-x");
+            continue;
+        }
+        EXPECT_EQ(l.size, e.file_size());
+        const bool runs = path == "/glyphora-starter" || path == "/autorun.sh";
+        EXPECT_EQ(l.mode, runs ? "-r-xr-xr-x" : "-r--r--r--");
+    }
+    EXPECT_EQ(listed.size(), entries);
+    EXPECT_TRUE(listed.count("/QMSYS/IMG")) << "the empty image library folder is on the disc";
+    EXPECT_GT(listed.at("/glyphora-starter").size, 0u);
+
+    // Joliet, for readers without Rock Ridge that know it: the same long,
+    // mixed-case names.
+    const std::map<std::string, Listed> joliet = ListImage(image, {"-read_fs", "norock"});
+    std::vector<std::string> names, jolietNames;
+    for (const auto& [path, l] : listed)
+        names.push_back(path);
+    for (const auto& [path, l] : joliet)
+        jolietNames.push_back(path);
+    EXPECT_EQ(jolietNames, names);
+
+    const ToolRun pvd = RunTool("xorriso", {"-no_rc", "-indev", QString::fromStdString(image.string()), "-pvd_info"});
+    EXPECT_TRUE(std::regex_search(pvd.out, std::regex("Volume Id\\s*:\\s*GLYPHORA_STARTER\\s*\n"))) << pvd.out;
+    EXPECT_TRUE(std::regex_search(pvd.out, std::regex("Creation Time\\s*:\\s*2000010100000000"))) << pvd.out;
+}
+
+TEST_F(Disc, ExtractedTreesAreTheMasteredTreeInTheirNames)
+{
+    // With Rock Ridge: the tree itself, the program runnable.
+    ExpectSameTree(tree, rock);
+    for (const char* name : {"glyphora-starter", "autorun.sh"}) {
+        EXPECT_NE(fs::status(rock / name).permissions() & fs::perms::others_exec, fs::perms::none) << name;
+    }
+    // Without: 8.3 names in lower case, the same number of files; the names
+    // the program reads keep their spelling apart from case.
+    std::size_t files = 0;
+    for (const auto& e : fs::recursive_directory_iterator(plain)) {
+        const std::string name = e.path().filename().string();
+        EXPECT_TRUE(std::regex_match(name, std::regex("[a-z0-9_]{1,8}(\\.[a-z0-9_]{1,3})?"))) << e.path();
+        files += e.is_regular_file();
+    }
+    EXPECT_EQ(files, Tree(tree).size());
+    for (const char* path : {"qmsys/mcd/fonts.lst", "qmsys/bon/fonts.lst", "qmsys/bmp/ttl_hix.bmp",
+                             "qmsys/bmp/19_hix.bmp", "html/index.htm", "tyvo01.pdf", "autorun.sh"}) {
+        EXPECT_TRUE(fs::is_regular_file(plain / path)) << path;
+    }
+}
+
+// The program started from the root of each tree, as a user starts it from
+// the mounted disc: start-up, the font window's lists, the files they lead
+// to and the pictures by colour depth. Nothing on the disc changes.
+TEST_F(Disc, ProgramRunsOnTheDiscWithAndWithoutRockRidge)
+{
+    const struct View {
+        const char* name;
+        fs::path root;
+        const char* program;
+        bool lowerCase;
+    } views[] = {
+        {"Rock Ridge", rock, "glyphora-starter", false},
+        {"plain ISO 9660", plain, "glyphora", true},
+    };
+    // What the lists hold, read from the mastered tree.
+    const struct ListCase {
+        FontGroup group;
+        bool bonus;
+    } lists[] = {{FontGroup::Main, false}, {FontGroup::Serials, false}, {FontGroup::Printworks, false},
+                 {FontGroup::Main, true}};
+    std::vector<std::vector<TFontEntry>> expectedLists;
+    for (const ListCase& l : lists) {
+        TFontTable table(GroupCapacity(l.group));
+        ReadFontList(tree.string() + "/" + FontListFile(l.group, l.bonus), table);
+        ASSERT_GE(table.Count(), 1u);
+        expectedLists.push_back(table.entries);
+    }
+
+    TestApp();
+    for (const View& view : views) {
+        SCOPED_TRACE(view.name);
+        const auto before = Tree(view.root);
+        {
+            ProgramStateGuard state;
+            FakePlatform platform;
+            platform.registry[FontsKeyNT] = {};
+            ScopedPlatform use{&platform};
+            BoxAnswerer boxes;
+            MessageCatcher messages;
+
+            CommandLine = {(view.root / view.program).string()};
+            ASSERT_TRUE(CreateWindows());
+            EXPECT_EQ(MediaRoot, view.root.string() + "/");
+            EXPECT_TRUE(ImageLibraryReady);
+            EXPECT_FALSE(Form1->TitleImage->Picture().isNull());
+
+            // The font window reads its lists when it is activated.
+            FontInstForm->FormActivate();
+            auto listedCount = [](const std::vector<TFontEntry>& entries, bool bonus) {
+                return static_cast<int>(std::count_if(entries.begin(), entries.end(),
+                                                      [&](const TFontEntry& e) { return IsListed(e, bonus); }));
+            };
+            EXPECT_EQ(FontInstForm->MainListBox->count(), listedCount(expectedLists[0], false));
+            EXPECT_EQ(FontInstForm->SerialsListBox->count(), listedCount(expectedLists[1], false));
+            EXPECT_EQ(FontInstForm->PrintworksListbox->count(), listedCount(expectedLists[2], false));
+
+            for (std::size_t i = 0; i < std::size(lists); ++i) {
+                const ListCase& l = lists[i];
+                TFontTable table(GroupCapacity(l.group));
+                const TFontListReadResult r = ReadFontList(FontListPath(l.group, l.bonus), table);
+                EXPECT_TRUE(r.endMarker);
+                ASSERT_EQ(table.Count(), expectedLists[i].size());
+                for (const TFontEntry& e : table.entries) {
+                    EXPECT_EQ(e.KeyName, expectedLists[i][&e - table.entries.data()].KeyName);
+                    if (!IsListed(e, l.bonus))
+                        continue;
+                    SCOPED_TRACE(e.KeyName);
+                    EXPECT_TRUE(MediaFileExists(MediaRoot + SamplePictureFile(l.group, l.bonus, e.RegularFile)));
+                    for (const std::string* file : {&e.RegularFile, &e.ItalicFile, &e.BoldFile, &e.BoldItalicFile})
+                        if (!file->empty()) {
+                            const std::string path = MediaPath(MediaRoot + FontFile(l.group, l.bonus, *file));
+                            EXPECT_FALSE(GetFontFullName(path).empty()) << path;
+                        }
+                }
+            }
+
+            // Pictures by colour depth, found under the names the disc shows.
+            const struct Depth {
+                int bits;
+                const char* title;
+                const char* page;
+            } depths[] = {{24, "ttl_hix", "19_HIX"}, {8, "ttl_256", "19_256"}, {4, "ttl_16", "19_16"}};
+            for (const Depth& d : depths) {
+                SCOPED_TRACE(d.bits);
+                platform.bitsPerPixel = d.bits;
+                for (const auto& [set, stem] : {std::pair{TitlePictures(false), d.title},
+                                                std::pair{SamplePagePictures(19), d.page}}) {
+                    const std::string relative = ColorPictureFile(stem);
+                    EXPECT_EQ(PictureForColorDepth(set), MediaRoot + (view.lowerCase ? Lower(relative) : relative));
+                    EXPECT_FALSE(QImage(QString::fromStdString(PictureForColorDepth(set))).isNull());
+                }
+            }
+
+            EXPECT_TRUE(MediaFileExists(MediaRoot + CatalogFile()));
+            for (int page = 1; page <= SamplePageCount; ++page) {
+                EXPECT_TRUE(MediaFileExists(MediaRoot + SamplePageDocument(page))) << page;
+            }
+            EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+            EXPECT_TRUE(messages.messages.empty()) << messages.messages.front();
+            DestroyWindows();
+            UnloadImageLibrary();
+        }
+        EXPECT_TRUE(Tree(view.root) == before) << "the program changed the disc";
+    }
+}
+
+// autorun.sh starts the program beside it whatever the folder is called and
+// however the script is called; its parameters go to the program.
+TEST_F(Disc, AutorunStartsTheProgramBesideIt)
+{
+    const fs::path mounts = work / "mounts";
+    const fs::path disc = mounts / "Disc 1 'x' $HOME * \\n";
+    const fs::path dashed = mounts / "-n";
+    const fs::path report = work / "started.txt";
+    for (const fs::path& folder : {disc, dashed}) {
+        fs::create_directories(folder);
+        fs::copy_file(rock / "autorun.sh", folder / "autorun.sh");
+        // A stand-in that tells how it was started.
+        WriteBytes(folder / "glyphora-starter",
+                   "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$GLYPHORA_REPORT\"\n");
+        fs::permissions(folder / "glyphora-starter", fs::perms::owner_all | fs::perms::group_read |
+                                                         fs::perms::group_exec | fs::perms::others_read |
+                                                         fs::perms::others_exec);
+    }
+    const struct Call {
+        const char* how;
+        QString program;
+        QStringList args;
+        fs::path workDir;
+        fs::path started;     // the program the script must have started
+        qsizetype shellArgs;  // leading arguments that are the shell's
+    } calls[] = {
+        {"absolute path", QString::fromStdString((disc / "autorun.sh").string()), {"/NI"}, work, disc, 0},
+        {"from another folder", QString::fromStdString((disc.filename() / "autorun.sh").string()), {}, mounts,
+         disc, 0},
+        {"through sh in its folder", "/bin/sh", {"autorun.sh", "E:/"}, disc, disc, 1},
+        {"folder starting with a dash", "/bin/sh", {"--", "-n/autorun.sh", "x"}, mounts, dashed, 2},
+    };
+    for (const Call& c : calls) {
+        SCOPED_TRACE(c.how);
+        fs::remove(report);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("GLYPHORA_REPORT", QString::fromStdString(report.string()));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QString::fromStdString(c.workDir.string()));
+        process.start(c.program, c.args);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        std::istringstream lines(ReadBytes(report));
+        std::string started;
+        std::getline(lines, started);
+        const fs::path startedPath = fs::path(started).is_absolute() ? fs::path(started) : c.workDir / started;
+        EXPECT_TRUE(fs::exists(startedPath) && fs::equivalent(startedPath, c.started / "glyphora-starter"))
+            << started;
+        QStringList passed;
+        for (std::string arg; std::getline(lines, arg);)
+            passed << QString::fromStdString(arg);
+        EXPECT_EQ(passed, c.args.mid(c.shellArgs));
+    }
+}
+
+TEST_F(Disc, TwoRunsGiveTheSameImageBytes)
+{
+    const std::string before = ReadBytes(image);
+    // Another folder, one thread, and the earlier image replaced.
+    const ToolRun again = RunMaster({"--out", QString::fromStdString((work / "again").string()), "--fonts",
+                                     QString::fromStdString((work / "fonts").string()), "--jobs", "1", "--iso",
+                                     QString::fromStdString(image.string())});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_TRUE(ReadBytes(image) == before) << "the image differs between two runs";
+    EXPECT_FALSE(LeftoversBeside(image));
+    EXPECT_FALSE(LeftoversBeside(work / "again"));
+}
+
+// Without a working xorriso, neither tree nor image appears, and an earlier
+// tree and image stay as they were.
+TEST(DiscImage, FailuresLeaveNothingBehind)
+{
+    const fs::path work = PrepareFonts("disc-fail");
+    const fs::path bin = work / "bin";
+    fs::create_directories(bin);
+    // A xorriso that writes part of an image and fails.
+    WriteBytes(bin / "xorriso", "#!/bin/sh\n"
+                                "while [ $# -gt 0 ]; do\n"
+                                "  if [ \"$1\" = -outdev ]; then printf 'half an image' > \"${2#stdio:}\"; fi\n"
+                                "  shift\n"
+                                "done\n"
+                                "echo 'xorriso : FAILURE : no room on the medium' >&2\n"
+                                "exit 32\n");
+    fs::permissions(bin / "xorriso", fs::perms::owner_all);
+    fs::create_directories(work / "old/QMSYS");
+    WriteBytes(work / "old/QMSYS/EARLIER.TXT", "earlier tree");
+
+    const struct Case {
+        const char* name;
+        QString path;
+        const char* message;
+    } cases[] = {
+        {"no xorriso", QString::fromStdString((work / "nowhere").string()), "install the Debian package xorriso"},
+        {"xorriso fails", QString::fromStdString(bin.string()), "no room on the medium"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", c.path);
+        for (const char* out : {"new", "old"}) {
+            WriteBytes(work / "old.iso", "");
+            const ToolRun run = RunMaster({"--out", QString::fromStdString((work / out).string()), "--fonts",
+                                           QString::fromStdString((work / "fonts").string()), "--iso",
+                                           QString::fromStdString((work / (std::string(out) + ".iso")).string())},
+                                          environment);
+            EXPECT_EQ(run.code, 1);
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            EXPECT_FALSE(LeftoversBeside(work / out));
+            EXPECT_FALSE(LeftoversBeside(work / (std::string(out) + ".iso")));
+        }
+        EXPECT_FALSE(fs::exists(work / "new"));
+        EXPECT_FALSE(fs::exists(work / "new.iso"));
+        EXPECT_EQ(ReadBytes(work / "old/QMSYS/EARLIER.TXT"), "earlier tree");
+        EXPECT_EQ(fs::file_size(work / "old.iso"), 0u);
+    }
+    fs::remove_all(work);
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+// The disc itself: the program and its start script in the tree's root, and
+// the ISO 9660 image of the tree written by xorriso.
+#include "Master.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace master {
+
+namespace {
+
+// Starts the program from the folder the script lies in, wherever the disc is
+// mounted. The folder is cut from the script's own path, so that no command
+// substitution can lose characters of it; an absolute path's empty folder is
+// the root, and a relative folder gets "./" so that a leading "-" is no option.
+const char* const AutorunScript =
+    "#!/bin/sh\n"
+    "# Starts Glyphora Starter from the disc this script lies on.\n"
+    "case \"$0\" in\n"
+    "/*) dir=\"${0%/*}\" ;;\n"
+    "*/*) dir=\"./${0%/*}\" ;;\n"
+    "*) dir=. ;;\n"
+    "esac\n"
+    "exec \"$dir/glyphora-starter\" \"$@\"\n";
+
+// The date every file and the volume carry: 2000-01-01 00:00:00 UTC, the date
+// the sample page PDFs carry too.
+const char* const DiscDate = "=946684800";
+const char* const DiscVolumeDate = "2000010100000000";
+
+// Adds a run bit for everyone who may read the file.
+void MakeRunnable(const fs::path& path)
+{
+    const fs::perms mode = fs::status(path).permissions();
+    fs::perms add = fs::perms::none;
+    if ((mode & fs::perms::owner_read) != fs::perms::none)
+        add |= fs::perms::owner_exec;
+    if ((mode & fs::perms::group_read) != fs::perms::none)
+        add |= fs::perms::group_exec;
+    if ((mode & fs::perms::others_read) != fs::perms::none)
+        add |= fs::perms::others_exec;
+    std::error_code ec;
+    fs::permissions(path, add, fs::perm_options::add, ec);
+    if (ec)
+        throw Failure("cannot make " + path.string() + " runnable: " + ec.message());
+}
+
+// The last lines of a tool's output, for a failure message.
+std::string Tail(const std::string& output, int lines)
+{
+    std::size_t at = output.size();
+    while (at > 0 && (output[at - 1] == '\n' || output[at - 1] == '\r'))
+        --at;
+    const std::size_t end = at;
+    for (int n = 0; n < lines && at > 0; ++n) {
+        at = output.rfind('\n', at - 1);
+        if (at == std::string::npos) {
+            at = 0;
+            break;
+        }
+    }
+    return output.substr(at == 0 ? 0 : at + 1, end - (at == 0 ? 0 : at + 1));
+}
+
+std::vector<std::string> XorrisoArguments(const fs::path& root, const fs::path& image,
+                                          const std::string& volumeId)
+{
+    return {
+        // No start-up files: the image depends on the arguments alone.
+        "-no_rc",
+        "-abort_on", "FAILURE",
+        "-return_with", "SORRY", "32",
+        "-report_about", "SORRY",
+        "-outdev", "stdio:" + image.string(),
+        "-volid", volumeId,
+        "-rockridge", "on",
+        "-joliet", "on",
+        // Plain ISO 9660 names in 8.3 form: every name the program reads fits.
+        "-compliance", "iso_9660_level=1",
+        // Fixed dates for the volume and every file.
+        "-volume_date", "uuid", DiscVolumeDate,
+        "-volume_date", "c", DiscDate,
+        "-volume_date", "m", DiscDate,
+        "-volume_date", "all_file_dates", DiscDate,
+        "-iso_nowtime", DiscDate,
+        "-map", root.string(), "/",
+        // As on any pressed disc: owned by root, readable by all, written by
+        // none, and runnable where the tree's file was.
+        "-find", "/", "-exec", "mkisofs_r", "--",
+        "-commit",
+        "-end",
+    };
+}
+
+} // namespace
+
+std::string VolumeId(const std::string& edition)
+{
+    std::string id;
+    for (char c : edition) {
+        if (id.size() == MaxVolumeIdLength)
+            break;
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x80 && std::isalnum(u))
+            id += static_cast<char>(std::toupper(u));
+        else if (!id.empty() && id.back() != '_')
+            id += '_';
+    }
+    while (!id.empty() && id.back() == '_')
+        id.pop_back();
+    return id;
+}
+
+void AddProgram(const fs::path& program, const fs::path& root)
+{
+    std::ifstream in(program, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in || bytes.str().empty())
+        throw Failure("cannot read the program " + program.string());
+    const fs::path copy = root / DiscProgram;
+    WriteFile(copy, bytes.str());
+    MakeRunnable(copy);
+    const fs::path script = root / AutorunFile;
+    WriteFile(script, AutorunScript);
+    MakeRunnable(script);
+}
+
+std::string FindXorriso()
+{
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("xorriso"));
+    if (found.isEmpty())
+        throw Failure("xorriso is needed for the disc image and was not found; install the Debian "
+                      "package xorriso (apt-get install xorriso)");
+    return found.toStdString();
+}
+
+void WriteImage(const std::string& xorriso, const fs::path& root, const fs::path& image,
+                const std::string& volumeId)
+{
+    QStringList args;
+    for (const std::string& a : XorrisoArguments(root, image, volumeId))
+        args << QString::fromStdString(a);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(QString::fromStdString(xorriso), args);
+    if (!process.waitForStarted(-1))
+        throw Failure("cannot start " + xorriso + ": " + process.errorString().toStdString());
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    const std::string output = process.readAll().toStdString();
+    if (process.exitStatus() != QProcess::NormalExit)
+        throw Failure("xorriso ended abnormally while writing " + image.string() + "\n" + Tail(output, 8));
+    if (process.exitCode() != 0)
+        throw Failure("xorriso failed (exit code " + std::to_string(process.exitCode()) + ") writing " +
+                      image.string() + "\n" + Tail(output, 8));
+    std::error_code ec;
+    if (!fs::is_regular_file(image, ec) || fs::file_size(image, ec) == 0)
+        throw Failure("xorriso wrote no image to " + image.string());
+}
+
+} // namespace master
