@@ -51,20 +51,17 @@ void MakeRunnable(const fs::path& path)
 }
 
 // The last lines of a tool's output, for a failure message.
-std::string Tail(const std::string& output, int lines)
+std::string LastLines(const std::string& output, std::size_t count)
 {
-    std::size_t at = output.size();
-    while (at > 0 && (output[at - 1] == '\n' || output[at - 1] == '\r'))
-        --at;
-    const std::size_t end = at;
-    for (int n = 0; n < lines && at > 0; ++n) {
-        at = output.rfind('\n', at - 1);
-        if (at == std::string::npos) {
-            at = 0;
-            break;
-        }
-    }
-    return output.substr(at == 0 ? 0 : at + 1, end - (at == 0 ? 0 : at + 1));
+    std::vector<std::string> lines;
+    std::istringstream in(output);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty() && line != "\r")
+            lines.push_back(line);
+    std::string tail;
+    for (std::size_t i = lines.size() > count ? lines.size() - count : 0; i < lines.size(); ++i)
+        tail += (tail.empty() ? "" : "\n") + lines[i];
+    return tail;
 }
 
 std::vector<std::string> XorrisoArguments(const fs::path& root, const fs::path& image,
@@ -155,10 +152,10 @@ void WriteImage(const std::string& xorriso, const fs::path& root, const fs::path
     process.waitForFinished(-1);
     const std::string output = process.readAll().toStdString();
     if (process.exitStatus() != QProcess::NormalExit)
-        throw Failure("xorriso ended abnormally while writing " + image.string() + "\n" + Tail(output, 8));
+        throw Failure("xorriso ended abnormally while writing " + image.string() + "\n" + LastLines(output, 8));
     if (process.exitCode() != 0)
         throw Failure("xorriso failed (exit code " + std::to_string(process.exitCode()) + ") writing " +
-                      image.string() + "\n" + Tail(output, 8));
+                      image.string() + "\n" + LastLines(output, 8));
     std::error_code ec;
     if (!fs::is_regular_file(image, ec) || fs::file_size(image, ec) == 0)
         throw Failure("xorriso wrote no image to " + image.string());
