@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -226,6 +227,10 @@ void TFileReader::Open(const std::string& fileName, int mode, std::int32_t buffe
     buffer_.assign(static_cast<std::size_t>(bufferSize), 0);
     bufPos_ = 0;
     bufLen_ = 0;
+    filePos_ = 0;
+    const zkfile_sys::TFileStatus status = zkfile_sys::Status(stream_->Handle());
+    fileSize_ = status.size;
+    regular_ = status.regular;
     // Write modes start at the file's beginning with nothing to read.
     needRefill_ = !((mode & 1) != 0 || mode == fmCreate);
 }
@@ -238,6 +243,9 @@ void TFileReader::Close()
     bufPos_ = 0;
     bufLen_ = 0;
     needRefill_ = false;
+    filePos_ = 0;
+    fileSize_ = 0;
+    regular_ = false;
 }
 
 void TFileReader::RequireOpen() const
@@ -253,25 +261,49 @@ void TFileReader::Invalidate()
     needRefill_ = true;
 }
 
+std::int32_t TFileReader::ReadAt(std::int64_t pos, void* dest, std::int32_t count)
+{
+    if (count <= 0)
+        return 0;
+    return static_cast<std::int32_t>(zkfile_sys::ReadAt(stream_->Handle(), pos, dest, count));
+}
+
 void TFileReader::Fill()
 {
     needRefill_ = false;
     const THandle h = stream_->Handle();
-    const std::int64_t pos = FilePosition64(h);
-    const std::int64_t size = FileSize64(h);
-    if (pos == size) {
-        bufLen_ = 0;
-    } else {
+    const std::int64_t pos = filePos_;
+    // The size known so far decides, unless the file seems to end here (it
+    // may have grown) or delivers less than it should (it may have shrunk):
+    // then the system is asked, and the fill decides anew with its answer.
+    std::int64_t size = fileSize_;
+    bool sizeAsked = false;
+    auto askSize = [&] {
+        sizeAsked = true;
+        const std::int64_t now = FileSize64(h);
+        const bool changed = now != size;
+        size = fileSize_ = now;
+        return changed;
+    };
+    if (pos >= size)
+        askSize();
+    for (;;) {
+        if (pos == size) {
+            bufLen_ = 0;
+            break;
+        }
         const std::int64_t remaining = size - pos;
         if (bufferSize_ <= remaining) {
-            std::int32_t got = stream_->Read(buffer_.data(), bufferSize_);
+            std::int32_t got = ReadAt(pos, buffer_.data(), bufferSize_);
             if (got < bufferSize_) {
+                if (!sizeAsked && askSize())
+                    continue;
                 // Network file systems sometimes deliver a short block once;
                 // give the server a moment and try the same block again.
                 zkfile_sys::SleepMs(kRetryDelayMs);
-                FileSeek64(h, soFromBeginning, pos);
-                got = stream_->Read(buffer_.data(), bufferSize_);
+                got = ReadAt(pos, buffer_.data(), bufferSize_);
                 if (got < bufferSize_) {
+                    filePos_ = pos + got;
                     Invalidate();
                     throw EReadTooLittle("read too little (" + std::to_string(got) + " instead of " +
                                          std::to_string(bufferSize_) + ") in " + fileName_ +
@@ -291,15 +323,20 @@ void TFileReader::Fill()
                 "\"oplocks = false\" in the [global] section of smb.conf");
         } else {
             const auto want = static_cast<std::int32_t>(remaining);
-            const std::int32_t got = stream_->Read(buffer_.data(), want);
+            const std::int32_t got = ReadAt(pos, buffer_.data(), want);
             if (got != want) {
+                if (!sizeAsked && askSize())
+                    continue;
+                filePos_ = pos + got;
                 Invalidate();
                 throw EReadTooLittle("read too little (" + std::to_string(got) + " instead of " +
                                      std::to_string(want) + ") in " + fileName_ + " (loc1)");
             }
             bufLen_ = want;
         }
+        break;
     }
+    filePos_ = pos + bufLen_;
     bufPos_ = 0;
 }
 
@@ -331,7 +368,8 @@ std::int32_t TFileReader::Read(void* dest, std::int32_t count)
         const std::int32_t have = bufLen_ - bufPos_;
         std::memcpy(out, buffer_.data() + bufPos_, static_cast<std::size_t>(have));
         bufPos_ = bufLen_;
-        const std::int32_t got = stream_->Read(out + have, count - have);
+        const std::int32_t got = ReadAt(filePos_, out + have, count - have);
+        filePos_ += got;
         Fill();
         return have + got;
     }
@@ -356,12 +394,23 @@ std::int32_t TFileReader::Read(void* dest, std::int32_t count)
 std::int64_t TFileReader::Seek(std::int64_t offset, int origin)
 {
     RequireOpen();
-    const THandle h = stream_->Handle();
+    // What lseek would answer, without asking the system: the new position,
+    // or -1 for an unknown origin or a position before the start. A refused
+    // seek changes nothing: the next read goes on where the last one stopped.
+    // Relative seeks count from the next byte the caller would read.
+    if (origin < soFromBeginning || origin > soFromEnd)
+        return -1;
+    std::int64_t base = 0;
     if (origin == soFromCurrent)
-        FileSeek64(h, soFromBeginning, Position64());
-    const std::int64_t result = FileSeek64(h, origin, offset);
+        base = Position64();
+    else if (origin == soFromEnd)
+        base = fileSize_ = FileSize64(stream_->Handle());
+    if ((offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset) ||
+        base + offset < 0)
+        return -1;
+    filePos_ = base + offset;
     needRefill_ = true;
-    return result;
+    return filePos_;
 }
 
 std::int64_t TFileReader::Position64()
@@ -369,7 +418,7 @@ std::int64_t TFileReader::Position64()
     RequireOpen();
     if (needRefill_)
         ResetBuffer();
-    return FilePosition64(stream_->Handle()) - (bufLen_ - bufPos_);
+    return filePos_ - (bufLen_ - bufPos_);
 }
 
 std::int32_t TFileReader::Position()
@@ -380,5 +429,6 @@ std::int32_t TFileReader::Position()
 std::int64_t TFileReader::Size64()
 {
     RequireOpen();
-    return FileSize64(stream_->Handle());
+    fileSize_ = FileSize64(stream_->Handle());
+    return fileSize_;
 }

@@ -157,6 +157,13 @@ public:
 // still short after a one-second retry), a position beyond the size throws
 // EReadBeyondEOF. Reading at the end of the file is no failure: Read stops
 // there and leaves the rest of Dest as it was.
+//
+// The reader keeps the file position and the size itself instead of asking
+// the system at every fill: it reads at its own position (pread), so that
+// seeking costs no call, and it asks for the size when it opens the file and
+// again only when the file seems to end or delivers less than that size
+// promised (so that a file that grew or shrank meanwhile is read as it is
+// now).
 class TFileReader {
 public:
     TFileReader();
@@ -176,15 +183,19 @@ public:
     // (fewer only at the end of the file).
     std::int32_t Read(void* dest, std::int32_t count);
     // Origin 0 start, 1 the logical position (the next byte to read), 2 end.
-    // Returns the new file position as the system reports it.
+    // Returns the new file position, as lseek would: -1 for an unknown origin
+    // or a position before the start, and then the position stays as it was.
     std::int64_t Seek(std::int64_t offset, int origin);
     // Logical position (the low 32 bits for Position).
     std::int32_t Position();
     std::int64_t Position64();
     std::int64_t Size64();
+    // Whether the open file is a regular file (not a pipe, a device, ...).
+    bool IsRegularFile() const { return regular_; }
 
 private:
     void RequireOpen() const;
+    std::int32_t ReadAt(std::int64_t pos, void* dest, std::int32_t count);
     void Fill();
     void ResetBuffer();
     void Invalidate();
@@ -196,4 +207,7 @@ private:
     std::int32_t bufPos_ = 0;
     std::int32_t bufLen_ = 0;
     bool needRefill_ = false;
+    std::int64_t filePos_ = 0;  // where the next fill reads: just past the buffered block
+    std::int64_t fileSize_ = 0; // the size as last asked
+    bool regular_ = false;
 };

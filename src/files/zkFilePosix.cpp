@@ -142,6 +142,25 @@ std::int64_t Write(THandle handle, const void* buffer, std::int64_t count)
     return Transfer(handle, static_cast<const char*>(buffer), count, ::write);
 }
 
+std::int64_t ReadAt(THandle handle, std::int64_t offset, void* buffer, std::int64_t count)
+{
+    auto* p = static_cast<char*>(buffer);
+    std::int64_t done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(handle, p + done, static_cast<size_t>(count - done),
+                                  static_cast<off_t>(offset + done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
 std::int64_t Seek(THandle handle, int origin, std::int64_t offset)
 {
     int whence;
@@ -154,16 +173,38 @@ std::int64_t Seek(THandle handle, int origin, std::int64_t offset)
     return ::lseek(handle, static_cast<off_t>(offset), whence);
 }
 
+namespace {
+
+// Devices and the like: the size by seeking to the end and back.
+std::int64_t SizeBySeeking(THandle handle)
+{
+    const std::int64_t pos = ::lseek(handle, 0, SEEK_CUR);
+    const std::int64_t size = ::lseek(handle, 0, SEEK_END);
+    ::lseek(handle, static_cast<off_t>(pos), SEEK_SET);
+    return size;
+}
+
+} // namespace
+
 std::int64_t Size(THandle handle)
 {
     struct stat st;
     if (::fstat(handle, &st) == 0 && S_ISREG(st.st_mode))
         return st.st_size;
-    // Devices and the like: ask by seeking to the end and back.
-    const std::int64_t pos = ::lseek(handle, 0, SEEK_CUR);
-    const std::int64_t size = ::lseek(handle, 0, SEEK_END);
-    ::lseek(handle, static_cast<off_t>(pos), SEEK_SET);
-    return size;
+    return SizeBySeeking(handle);
+}
+
+TFileStatus Status(THandle handle)
+{
+    TFileStatus status;
+    struct stat st;
+    if (::fstat(handle, &st) == 0 && S_ISREG(st.st_mode)) {
+        status.regular = true;
+        status.size = st.st_size;
+        return status;
+    }
+    status.size = SizeBySeeking(handle);
+    return status;
 }
 
 bool Truncate(THandle handle, std::int64_t size)

@@ -25,10 +25,20 @@ void Close(THandle handle);
 // comes first); 0 when the first transfer fails.
 std::int64_t Read(THandle handle, void* buffer, std::int64_t count);
 std::int64_t Write(THandle handle, const void* buffer, std::int64_t count);
+// Reads like Read, but at file offset Offset, without using or moving the
+// handle's own position (pread; ReadFile with an offset on Windows).
+std::int64_t ReadAt(THandle handle, std::int64_t offset, void* buffer, std::int64_t count);
 // origin 0/1/2; -1 on failure or an unknown origin.
 std::int64_t Seek(THandle handle, int origin, std::int64_t offset);
 // Size of an open file, -1 when the system cannot tell.
 std::int64_t Size(THandle handle);
+// Whether an open file is a regular file, and its size (as Size gives it), in
+// one question to the system.
+struct TFileStatus {
+    bool regular = false;
+    std::int64_t size = -1;
+};
+TFileStatus Status(THandle handle);
 bool Truncate(THandle handle, std::int64_t size);
 // Size of a named non-folder, 0 otherwise.
 std::int64_t SizeByName(const std::string& name);

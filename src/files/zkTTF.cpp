@@ -1,6 +1,5 @@
 #include "files/zkTTF.h"
 
-#include "files/zkFileSys.h"
 
 #include <algorithm>
 #include <bit>
@@ -294,10 +293,16 @@ void TTTFObject::LoadFromFile(const std::string& fileName)
     Load(fileName, false);
 }
 
-// namesOnly: for GetFontFullName, which needs the name strings and nothing
-// else. Only the four decoded tables are copied into memory and the glyph
-// names are not built; every check that could fail the load still runs, so
-// a font loads or fails exactly as with LoadFromFile.
+void TTTFObject::LoadNamesFromFile(const std::string& fileName)
+{
+    Load(fileName, true);
+}
+
+// namesOnly: for the readers of names (GetFontFullName, glyphora-fontinfo),
+// which need the name strings and nothing else. Only the four decoded tables
+// are copied into memory and the glyph names are not built; every check that
+// could fail the load still runs, so a font loads or fails exactly as with
+// LoadFromFile.
 void TTTFObject::Load(const std::string& fileName, bool namesOnly)
 {
     Reset();
@@ -307,7 +312,7 @@ void TTTFObject::Load(const std::string& fileName, bool namesOnly)
     // the system that holds every loaded font open), nobody may write it.
     reader_.Open(fileName, fmOpenRead | fmShareDenyWrite, kReaderBuffer);
     // A pipe or a device has no size to check the tables against.
-    if (!zkfile_sys::RegularFileExists(fileName))
+    if (!reader_.IsRegularFile())
         Fail(TFontDefect::Unreadable, "not a regular file", __LINE__);
     readerPos_ = -1;
     ReadTableDirectory();
@@ -684,6 +689,6 @@ std::string GetFontFullName(const std::string& fileName)
 {
     // The name needs no table but the four decoded ones; the rest stay unread.
     TTTFObject font;
-    font.Load(fileName, true);
+    font.LoadNamesFromFile(fileName);
     return font.Names()[4];
 }

@@ -169,6 +169,11 @@ public:
     // failure propagates and ends the load. The file stays open until the
     // object is destroyed.
     void LoadFromFile(const std::string& fileName);
+    // The same load for a reader of names: Names() and the records as
+    // LoadFromFile gives them, no glyph names (GlyphNames() stays empty), and
+    // only the four decoded tables in TableData(). It fails exactly when
+    // LoadFromFile fails.
+    void LoadNamesFromFile(const std::string& fileName);
 
     // Index of the first directory entry whose tag is exactly `tag` (case
     // counts). Throws EAssertionFailed when there is none.
@@ -193,8 +198,6 @@ public:
     std::int64_t LoadedBytes() const { return loadedBytes_; }
 
 private:
-    friend std::string GetFontFullName(const std::string& fileName);
-
     void Load(const std::string& fileName, bool namesOnly);
     void Reset();
     void ReadTableDirectory();

@@ -110,6 +110,10 @@ TEST(FontInfo, NamesAndGlyphs)
         std::string text = id == 1 ? "Fam" : id == 4 ? "Tab\\there" : id == 13 ? "line1\\nline2" : "";
         expected.push_back(Field(f) + "\tname\t" + std::to_string(id) + "\t" + text);
     }
+    // Without --glyphs the tool takes the names-only path: the same name lines.
+    const ToolRun namesOnly = RunTool("--names " + Q(f));
+    EXPECT_EQ(namesOnly.exitCode, 0);
+    EXPECT_EQ(namesOnly.lines, expected);
     expected.push_back(Field(f) + "\tglyph\t0\t.notdef");
     expected.push_back(Field(f) + "\tglyph\t1\tspace");
     expected.push_back(Field(f) + "\tglyph\t2\tuni\\x01X");

@@ -191,6 +191,69 @@ TEST(FileReader, ReadBeyondTheEndReportsSizesAndPosition)
     EXPECT_EQ(reader.Read(&b, 1), 0);
 }
 
+// A seek that lseek would refuse answers -1 and leaves the position where it was.
+TEST(FileReader, SeekBeforeTheStartFailsAndKeepsThePosition)
+{
+    TempDir dir;
+    const Bytes content = Pattern(3000);
+    const std::string path = dir.Write("data.bin", content);
+    TFileReader reader;
+    reader.Open(path, 0x10, 1024);
+    Bytes first(10);
+    ASSERT_EQ(reader.Read(first.data(), 10), 10);
+    EXPECT_EQ(reader.Seek(-11, soFromCurrent), -1);
+    EXPECT_EQ(reader.Position64(), 10);
+    EXPECT_EQ(reader.Seek(-1, soFromBeginning), -1);
+    EXPECT_EQ(reader.Seek(-3001, soFromEnd), -1);
+    EXPECT_EQ(reader.Seek(7, 3), -1); // no such origin
+    EXPECT_EQ(reader.Seek(-10, soFromCurrent), 0);
+    std::uint8_t b = 0;
+    ASSERT_EQ(reader.Read(&b, 1), 1);
+    EXPECT_EQ(b, content[0]);
+}
+
+// The reader keeps the file's size instead of asking at every fill; a file
+// that changes under it is still read as it is now: bytes added after the end
+// was reached are delivered, and a file cut short ends where it now ends,
+// without the retry meant for a short network read.
+TEST(FileReader, FileThatGrowsOrShrinksWhileReadIsReadAsItIsNow)
+{
+    // Reads up to Count bytes in pieces of 100 (through the buffer), until the end.
+    auto readInPieces = [](TFileReader& reader, Bytes& dest) {
+        std::int32_t n = 0;
+        const auto count = static_cast<std::int32_t>(dest.size());
+        while (n < count) {
+            const std::int32_t piece = reader.Read(dest.data() + n, std::min(100, count - n));
+            if (piece == 0)
+                break;
+            n += piece;
+        }
+        return n;
+    };
+    TempDir dir;
+    const Bytes content = Pattern(5000);
+    const std::string path = dir.Write("data.bin", Bytes(content.begin(), content.begin() + 1500));
+    TFileReader reader;
+    reader.Open(path, fmOpenRead | fmShareDenyNone, 1024);
+    Bytes got(1600);
+    EXPECT_EQ(readInPieces(reader, got), 1500); // the end, for now
+    dir.Write("data.bin", content);              // grows (the same file, rewritten)
+    Bytes more(3500);
+    ASSERT_EQ(readInPieces(reader, more), 3500);
+    EXPECT_TRUE(std::equal(more.begin(), more.end(), content.begin() + 1500));
+
+    TFileReader shrinking;
+    shrinking.Open(path, fmOpenRead | fmShareDenyNone, 1024);
+    std::uint8_t b = 0;
+    ASSERT_EQ(shrinking.Read(&b, 1), 1); // the first block is buffered
+    ASSERT_EQ(::truncate(path.c_str(), 2000), 0);
+    const auto start = std::chrono::steady_clock::now();
+    Bytes rest(4999, 0xEE);
+    EXPECT_EQ(readInPieces(shrinking, rest), 1999);
+    EXPECT_TRUE(std::equal(rest.begin(), rest.begin() + 1999, content.begin() + 1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(900));
+}
+
 TEST(FileReader, PositionsBeyondFourGigabytes)
 {
     TempDir dir;

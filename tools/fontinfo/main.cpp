@@ -100,8 +100,14 @@ int main(int argc, char** argv)
         current = file;
         const std::string f = Escape(file, false);
         try {
+            // The glyph names are decoded only when they are asked for; the
+            // names alone take the installer's own path (the same checks,
+            // a fraction of the reading).
             TTTFObject font;
-            font.LoadFromFile(file);
+            if (glyphs)
+                font.LoadFromFile(file);
+            else
+                font.LoadNamesFromFile(file);
             std::cout << f << '\t' << Escape(font.Names()[4], false) << '\n';
             if (names) {
                 for (int id = 0; id < kNameIdCount; ++id)
