@@ -64,15 +64,17 @@ struct FontconfigSandbox {
 
 const std::string DejaVu = "/usr/share/fonts/truetype/dejavu/";
 
-// Whether this process's fontconfig has the file among its application fonts.
+// Whether this process's fontconfig (the configuration Qt draws with) has the file.
 bool LoadedIntoThisProcess(const std::string& file)
 {
-    FcFontSet* set = FcConfigGetFonts(nullptr, FcSetApplication);
-    for (int i = 0; set && i < set->nfont; ++i) {
-        FcChar8* path = nullptr;
-        if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) == FcResultMatch &&
-            file == reinterpret_cast<const char*>(path))
-            return true;
+    for (FcSetName which : {FcSetSystem, FcSetApplication}) {
+        FcFontSet* set = FcConfigGetFonts(nullptr, which);
+        for (int i = 0; set && i < set->nfont; ++i) {
+            FcChar8* path = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &path) == FcResultMatch &&
+                file == reinterpret_cast<const char*>(path))
+                return true;
+        }
     }
     return false;
 }

@@ -113,8 +113,13 @@ TEST(LinuxLookups, FontsKeyFollowsFontconfig)
                 fonts + "</dir><cachedir>" + cache + "</cachedir></fontconfig>")
                    .toUtf8());
     conf.close();
+    // The process shares one configuration: it follows the private setup once
+    // reloaded, and the usual one again at the end (after the variable is back).
+    struct ReloadAtTheEnd {
+        ~ReloadAtTheEnd() { ReloadFontconfig(); }
+    } reloadAtTheEnd;
     ScopedEnv file("FONTCONFIG_FILE", (dir.path() + "/fonts.conf").toUtf8().constData());
-
+    ASSERT_TRUE(ReloadFontconfig());
     LinuxPlatform linux;
     ScopedPlatform use(&linux);
     auto key = linux.OpenRegistryKey(RegistryRoot::LocalMachine, FontsKeyNT);

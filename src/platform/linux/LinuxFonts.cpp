@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <unordered_map>
 
 std::string XdgFontsFolder()
 {
@@ -17,6 +18,8 @@ std::string XdgFontsFolder()
 
 namespace {
 
+// The names of every scalable font the configuration lists, with each one's
+// file, read in one listing.
 class FontconfigFontsKey : public RegistryKey {
 public:
     explicit FontconfigFontsKey(FcConfig* config) : config_(config) {}
@@ -28,37 +31,15 @@ public:
         if (name.size() <= suffix.size() ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             return false;
-        const std::string fullName = name.substr(0, name.size() - suffix.size());
-
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddString(pattern, FC_FULLNAME,
-                           reinterpret_cast<const FcChar8*>(fullName.c_str()));
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FULLNAME, nullptr);
-        FcFontSet* fonts = FcFontList(config_, pattern, objects);
-        bool found = false;
-        if (fonts) {
-            for (int i = 0; i < fonts->nfont && !found; ++i) {
-                // fontconfig compares names loosely; the key holds exact full names
-                FcChar8* value = nullptr;
-                for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FULLNAME, n, &value) ==
-                                FcResultMatch;
-                     ++n) {
-                    if (fullName == reinterpret_cast<const char*>(value)) {
-                        found = true;
-                        break;
-                    }
-                }
-                FcChar8* file = nullptr;
-                if (found && data &&
-                    FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-                    *data = reinterpret_cast<const char*>(file);
-            }
-            FcFontSetDestroy(fonts);
-        }
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(pattern);
-        return found;
+        if (!listed_)
+            List();
+        // Exact names: fontconfig itself compares them loosely.
+        const auto it = files_.find(name.substr(0, name.size() - suffix.size()));
+        if (it == files_.end())
+            return false;
+        if (data)
+            *data = it->second;
+        return true;
     }
 
     // fontconfig learns of fonts from the fonts folder itself; there are no
@@ -67,24 +48,61 @@ public:
     bool DeleteValue(const std::string&) override { return false; }
 
 private:
+    void List()
+    {
+        listed_ = true;
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FULLNAME, nullptr);
+        if (FcFontSet* fonts = FcFontList(config_, pattern, objects)) {
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                    continue;
+                FcChar8* value = nullptr;
+                // Every full name of the font (one per language it names itself in);
+                // the first font listed under a name keeps it.
+                for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FULLNAME, n, &value) ==
+                                FcResultMatch;
+                     ++n)
+                    files_.emplace(reinterpret_cast<const char*>(value),
+                                   reinterpret_cast<const char*>(file));
+            }
+            FcFontSetDestroy(fonts);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+
     FcConfig* config_;
+    bool listed_ = false;
+    std::unordered_map<std::string, std::string> files_; // full name -> file
 };
 
 } // namespace
 
 std::unique_ptr<RegistryKey> OpenFontconfigFontsKey()
 {
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    // The process's configuration, with a reference of the key's own.
+    FcConfig* config = FcConfigReference(nullptr);
     if (!config)
         return nullptr;
     return std::make_unique<FontconfigFontsKey>(config);
 }
 
+bool ReloadFontconfig()
+{
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
+        return false;
+    const bool ok = FcConfigSetCurrent(config) == FcTrue;
+    FcConfigDestroy(config); // the process holds it now
+    return ok;
+}
+
 bool RefreshFontconfigCache(const std::string& folder)
 {
-    // The configuration alone (no fonts): it tells where caches are kept and
-    // which files count as fonts.
-    FcConfig* config = FcInitLoadConfig();
+    FcConfig* config = FcConfigReference(nullptr);
     if (!config)
         return false;
     // Loads a valid cache, otherwise scans the folder and writes a new one.
@@ -95,10 +113,4 @@ bool RefreshFontconfigCache(const std::string& folder)
         FcDirCacheUnload(cache);
     FcConfigDestroy(config);
     return ok;
-}
-
-bool AddFontFolderToProcess(const std::string& folder)
-{
-    return FcConfigAppFontAddDir(nullptr, reinterpret_cast<const FcChar8*>(folder.c_str())) ==
-           FcTrue;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // Fonts on Linux: the user's fonts folder and the fontconfig view of the
 // installed fonts, in the form the Windows registry's Fonts key has.
+//
+// The program shares one fontconfig configuration: the process's current
+// one, which Qt draws with as well. Nothing here loads a second one beside
+// it; ReloadFontconfig replaces it when the installed fonts changed.
 #include "platform/Platform.h"
 
 #include <memory>
@@ -11,17 +15,23 @@ std::string XdgFontsFolder();
 
 // The Fonts key as fontconfig sees it: a value "N (TrueType)" exists exactly
 // when fontconfig lists a scalable font whose full name is N; its data is the
-// font's file. Every key reads fontconfig's configuration anew. Null when
-// fontconfig cannot be initialised.
+// font's file. The key asks the process's configuration (loaded now when
+// nothing loaded it yet) and lists its fonts once, at the first question;
+// every later question is answered from that listing. Null when fontconfig
+// cannot be initialised.
 std::unique_ptr<RegistryKey> OpenFontconfigFontsKey();
 
-// Brings fontconfig's cache of Folder up to date, as "fc-cache Folder" does:
-// a valid cache is kept, a stale or missing one is rebuilt from the folder's
-// files and written where the user's configuration keeps caches. Running
-// programs that use fontconfig then find the folder's fonts. Returns false when
-// fontconfig cannot be set up or the folder cannot be scanned.
-bool RefreshFontconfigCache(const std::string& folder);
+// Loads fontconfig's configuration and fonts anew, as a program started now
+// finds them, and makes that the process's configuration (Qt's too, which
+// then finds new fonts in its fallbacks). Loading brings the cache of every
+// configured folder that changed up to date, as fc-cache does. Returns false
+// when fontconfig cannot be set up; the configuration then stays as it was.
+bool ReloadFontconfig();
 
-// Makes the fonts of Folder known to this process's fontconfig (its current
-// configuration), read from the folder's cache when that is valid.
-bool AddFontFolderToProcess(const std::string& folder);
+// Brings fontconfig's cache of Folder up to date, as "fc-cache Folder" does,
+// with the process's configuration: a valid cache is kept, a stale or missing
+// one is rebuilt from the folder's files and written where the configuration
+// keeps caches, also for a folder the configuration does not list. Running
+// programs that use fontconfig then find the folder's fonts. Returns false
+// when fontconfig cannot be set up or the folder cannot be scanned.
+bool RefreshFontconfigCache(const std::string& folder);

@@ -84,9 +84,14 @@ void LinuxPlatform::UnloadFontFile(const std::string& path) { pendingFonts_.eras
 
 bool LinuxPlatform::AnnounceFontChange(const std::string& fontsFolder)
 {
-    const bool refreshed = RefreshFontconfigCache(fontsFolder);
-    if (refreshed && !pendingFonts_.empty())
-        AddFontFolderToProcess(fontsFolder);
+    // With new fonts the process takes a new configuration: loading it brings
+    // the caches of the changed folders up to date for every program, and
+    // this one then sees the fonts as a program started now does. The
+    // folder's cache is made sure of in any case (also when the configuration
+    // does not list the folder).
+    bool ok = true;
+    if (!pendingFonts_.empty())
+        ok = ReloadFontconfig();
     pendingFonts_.clear();
-    return refreshed;
+    return RefreshFontconfigCache(fontsFolder) && ok;
 }

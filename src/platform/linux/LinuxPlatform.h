@@ -31,12 +31,12 @@ public:
     std::string PdfViewer() override;
     bool StartPdfViewer(const std::string& viewer, const std::string& document) override;
 
-    // The announcement refreshes fontconfig's cache of the fonts folder, which
-    // other programs read, and then adds the folder's fonts to this process's
-    // fontconfig from that cache. Loading is therefore deferred to the
-    // announcement: loading file by file would read every font once more.
-    // fontconfig cannot unload a single file; a replaced file is read anew
-    // from the refreshed cache.
+    // The announcement loads fontconfig's configuration anew when fonts were
+    // loaded (ReloadFontconfig, LinuxFonts.h): that brings the cache of the
+    // fonts folder up to date for the other programs and gives this process
+    // the new fonts. Loading is therefore deferred to the announcement:
+    // loading file by file would read every font once more. fontconfig cannot
+    // unload a single file; a replaced file is read anew with the folder.
     bool LoadFontFile(const std::string& path) override;
     void UnloadFontFile(const std::string& path) override;
     bool AnnounceFontChange(const std::string& fontsFolder) override;
