@@ -42,7 +42,8 @@ std::string NoViewerText()
 } // namespace
 
 TPdfForm::TPdfForm(QWidget* parent)
-    : TForm(parent, {.clientSize = {615, 449}, .color = Qt::white, .fontPixels = 11})
+    : TForm(parent, {.clientSize = {615, 449}, .color = Qt::white, .fontPixels = 11}),
+      pagePictures_(SamplePageCount)
 {
     RegisterAs(PdfForm);
     Label1 = new TLabel(this);
@@ -112,7 +113,7 @@ void TPdfForm::ListBoxDrawItem(QPainter& canvas, int index, const QRect& rect,
     if (index < 0 || index >= ListBox->count())
         return;
     const std::string picture = PictureForColorDepth(SamplePagePictures(index + 1));
-    const QSize size = DrawPicture(canvas, picture, rect.top());
+    const QSize size = pagePictures_.Draw(canvas, picture, rect.top()).size;
     if (size.isEmpty() || !state.selected)
         return;
     // A red frame inside the item over the picture's rows.

@@ -4,6 +4,7 @@
 // the system has registered for PDF documents.
 #include "ui/Form.h"
 #include "ui/ListBox.h"
+#include "ui/zkImgMan.h"
 
 #include <string>
 
@@ -34,6 +35,9 @@ protected:
 
 private:
     void FitToScreen();
+    // The pages' pictures, each decoded when it is first drawn and kept (they
+    // are small), so that scrolling and repainting read no file again.
+    TPictureCache pagePictures_;
 };
 
 extern TPdfForm* PdfForm;

@@ -175,8 +175,10 @@ TPictureCache::Drawn TPictureCache::Draw(QPainter& painter, const std::string& p
         entries_.push_front(std::move(entry));
     }
     const TPicture& picture = entries_.front().picture;
-    if (picture.failure == TPictureFailure::None)
+    if (picture.failure == TPictureFailure::None) {
         painter.drawImage(QPoint(0, yOffset), picture.image);
+        drawn.size = picture.image.size();
+    }
     drawn.failure = picture.failure;
     return drawn;
 }

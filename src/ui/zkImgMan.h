@@ -78,6 +78,7 @@ public:
     struct Drawn {
         TPictureFailure failure = TPictureFailure::None;
         bool loaded = false; // the file was read for this call
+        QSize size;          // of the picture drawn; empty when nothing was drawn
     };
     Drawn Draw(QPainter& painter, const std::string& path, int yOffset = 0);
     void Clear() { entries_.clear(); }

@@ -124,6 +124,37 @@ TEST_F(PdfWindowTest, PagePictureFollowsTheColourDepthAndLeavesTheRestBlank)
     EXPECT_EQ(platform.startedViewers.size(), 1u);
 }
 
+// Each page picture is read and decoded when it is first drawn and then kept:
+// repainting, scrolling back and showing the window again read no file (a
+// file changed meanwhile does not show).
+TEST_F(PdfWindowTest, PagePicturesAreDecodedOnceAndRepaintsReadNoFile)
+{
+    platform.bitsPerPixel = 24;
+    media.WriteBmp("QMSYS/BMP/1_HIX.BMP", 300, 146, Lime, 24);
+    media.WriteBmp("QMSYS/BMP/2_HIX.BMP", 300, 146, Blue, 24);
+    media.WriteBmp("QMSYS/BMP/19_HIX.BMP", 300, 146, Cyan, 24);
+    form->show();
+    QImage list = List();
+    ASSERT_EQ(list.pixelColor(5, 3), Lime);
+    ASSERT_EQ(list.pixelColor(5, 146 + 3), Blue);
+
+    media.WriteBmp("QMSYS/BMP/1_HIX.BMP", 300, 146, Red, 24);
+    media.WriteBmp("QMSYS/BMP/2_HIX.BMP", 300, 146, Yellow, 24);
+    form->ListBox->viewport()->update();
+    list = List();
+    EXPECT_EQ(list.pixelColor(5, 3), Lime);
+    EXPECT_EQ(list.pixelColor(5, 146 + 3), Blue);
+
+    form->ListBox->scrollToItem(form->ListBox->item(18)); // the last page, first drawn now
+    EXPECT_EQ(List().pixelColor(5, ItemRect(18).top() + 3), Cyan);
+    form->hide();
+    form->show(); // refills the list
+    form->ListBox->scrollToItem(form->ListBox->item(0));
+    list = List();
+    EXPECT_EQ(list.pixelColor(5, 3), Lime);
+    EXPECT_EQ(list.pixelColor(5, 146 + 3), Blue);
+}
+
 TEST_F(PdfWindowTest, SelectedItemHasARedFrameOverThePictureRows)
 {
     for (const char* page : {"1", "2", "3"})
