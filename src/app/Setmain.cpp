@@ -212,9 +212,10 @@ void TForm1::LoadTitlePicture(bool english)
 void TForm1::FormShow()
 {
     // The texts are set before the window first paints; the welcome waits
-    // until the window is on the screen, so that it appears over it.
+    // until the window is on the screen, so that it appears over it and
+    // building it does not hold up the window's first paint.
     ChooseLanguage();
-    WhenShown([this] { Welcome(); });
+    WhenPainted([this] { Welcome(); });
 }
 
 void TForm1::ChooseLanguage()

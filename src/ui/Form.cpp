@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -86,6 +87,28 @@ void TForm::WhenShown(std::function<void()> handler)
     QTimer::singleShot(0, this, [handler = std::move(handler)] { RunHandler(handler); });
 }
 
+void TForm::WhenPainted(std::function<void()> handler)
+{
+    if (!showing_) {
+        handler();
+        return;
+    }
+    afterPaint_.push_back(std::move(handler));
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The window system shows the window: its exposure is handled by painting
+    // the window and putting it on the screen, and what waits for that runs
+    // right after.
+    if (event->type() == QEvent::Expose && watched == windowHandle() &&
+        windowHandle()->isExposed() && !afterPaint_.empty()) {
+        for (std::function<void()>& handler : std::exchange(afterPaint_, {}))
+            QTimer::singleShot(0, this, [handler = std::move(handler)] { RunHandler(handler); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void TForm::SetClientSize(const QSize& size) { setFixedSize(size); }
 
 void TForm::SetOuterHeight(int height)
@@ -127,6 +150,8 @@ void TForm::showEvent(QShowEvent* event)
         CentreOnScreen();
     RunHandler([this] { FormActivate(); });
     showing_ = false;
+    if (!afterPaint_.empty() && windowHandle())
+        windowHandle()->installEventFilter(this); // a second installation changes nothing
 }
 
 void TForm::keyPressEvent(QKeyEvent* event)

@@ -30,6 +30,7 @@
 #include <QSize>
 
 #include <functional>
+#include <vector>
 
 class QCloseEvent;
 class QKeyEvent;
@@ -115,6 +116,10 @@ protected:
     // Runs Handler once the window is on the screen: at once outside the show
     // handlers, after the showing when called from FormShow or FormActivate.
     void WhenShown(std::function<void()> handler);
+    // Like WhenShown, but when called from the show handlers, Handler waits
+    // until the window's contents are on the screen (its first paint after
+    // the showing), so that what it builds does not delay that paint.
+    void WhenPainted(std::function<void()> handler);
     // Sets the client size and keeps it fixed.
     void SetClientSize(const QSize& size);
     // Sets the height of the whole window, frame included. The frame's
@@ -125,6 +130,7 @@ protected:
     void CentreOnScreen();
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -133,5 +139,6 @@ private:
     TFormDesign design_;
     bool showing_ = false;
     int pendingOuterHeight_ = 0; // to be set again once the frame is known
+    std::vector<std::function<void()>> afterPaint_; // WhenPainted, waiting for the exposure
     std::function<void()> unregister_;
 };
