@@ -1,78 +1,61 @@
-// Installing the whole main group of a CD tree through the font window, beside
-// a plain "cp" of the same files followed by "fc-cache" of their folder.
+// Installing the whole main group of a CD tree, as whole processes on both
+// sides:
+//   ours:   bench_install_driver MEDIA_ROOT/ (starts like the program, builds
+//           the font window, selects the main group, presses install once)
+//   anchor: cp FILES... FOLDER, then fc-cache FOLDER
 //
-//     bench_install MEDIA_ROOT/ [ROUNDS]
+//     bench_install MEDIA_ROOT/ [PAIRS]
 //
-// Each round installs into empty folders under a private XDG_DATA_HOME, with the
-// system's fontconfig configuration (which includes the user's fonts folder)
-// and a private cache folder in front of the system's, so that nothing is
-// written outside the benchmark's temporary folder. The rounds alternate which
-// of the two goes first; the median times are compared.
+// Every run installs into empty folders under a private XDG_DATA_HOME, with
+// the system's fontconfig configuration (which includes the user's fonts
+// folder) and a private cache folder in front of the system's, so that nothing
+// is written outside the benchmark's temporary folder. fc-cache sleeps two
+// seconds after it wrote a cache (for later changes to get later time stamps);
+// that sleep is taken out by preloading a no-op sleep() into fc-cache
+// (libbench_nosleep.so), and a fc-cache run that still takes a second fails the
+// benchmark. Wall clock, processor time (user + system) and peak memory come
+// from wait4; the anchor's figures are the sums of its two processes.
 //
-// fc-cache sleeps two seconds after it has written a cache (so that later
-// changes get later time stamps than the cache), which dominates its wall-clock
-// time; the processor time (user + system) of both sides is printed as well.
-#include "core/Globals.h"
-#include "fonts/FontInst.h"
-#include "fonts/FontInstall.h"
-#include "fonts/FontInstTexts.h"
-#include "platform/linux/LinuxPlatform.h"
-#include "ui/Dialogs.h"
-#include "ui/TApplication.h"
+// The runs are paired (one of each back to back, the order alternating, after
+// one warm-up of each); every ratio is the median of the per-pair quotients.
+#include "BenchProcess.h"
 
-#include <QPushButton>
-
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
-
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Runs a program without a shell and waits for it; returns its exit code.
-int Run(const std::vector<std::string>& args)
+constexpr double WallGoal = 1.3;
+constexpr double CpuGoal = 1.3;
+
+std::vector<std::string> Lines(const std::string& path)
 {
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
-        return -1;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
 }
 
-double CpuSeconds(int who)
+std::string SelfFolder()
 {
-    rusage u{};
-    getrusage(who, &u);
-    return u.ru_utime.tv_sec + u.ru_stime.tv_sec + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().string();
 }
 
-struct Timing {
-    double wall;
-    double cpu;
-};
-
-double Median(std::vector<double> v)
+[[noreturn]] void Fail(const std::string& what)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    std::fprintf(stderr, "bench_install: %s\n", what.c_str());
+    std::exit(1);
 }
 
 } // namespace
@@ -80,59 +63,54 @@ double Median(std::vector<double> v)
 int main(int argc, char** argv)
 {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: %s MEDIA_ROOT/ [ROUNDS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s MEDIA_ROOT/ [PAIRS]\n", argv[0]);
         return 2;
     }
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    const std::string media = argv[1];
+    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+    const std::string self = SelfFolder();
+    const std::string driver = self + "/bench_install_driver";
+    const std::string noSleep = self + "/libbench_nosleep.so";
+
     char base[] = "/tmp/glyphora-bench-XXXXXX";
     if (!::mkdtemp(base))
         return 1;
     const std::string work = base;
-    setenv("XDG_DATA_HOME", (work + "/data").c_str(), 1);
-    setenv("XDG_CACHE_HOME", (work + "/xdg-cache").c_str(), 1);
     {
-        std::FILE* conf = std::fopen((work + "/fonts.conf").c_str(), "w");
-        std::fprintf(conf,
-                     "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
-                     "<fontconfig>\n  <cachedir>%s/cache</cachedir>\n"
-                     "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
-                     "</fontconfig>\n",
-                     work.c_str());
-        std::fclose(conf);
-        setenv("FONTCONFIG_FILE", (work + "/fonts.conf").c_str(), 1);
+        std::ofstream conf(work + "/fonts.conf");
+        conf << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                "<fontconfig>\n  <cachedir>"
+             << work
+             << "/cache</cachedir>\n"
+                "  <include ignore_missing=\"yes\">/etc/fonts/fonts.conf</include>\n"
+                "</fontconfig>\n";
     }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    TSpawnOptions options;
+    options.environment = {"XDG_DATA_HOME=" + work + "/data", "XDG_CACHE_HOME=" + work + "/xdg-cache",
+                           "FONTCONFIG_FILE=" + work + "/fonts.conf", "QT_QPA_PLATFORM=offscreen"};
+    options.errors = work + "/errors.txt";
+    const std::string output = work + "/out.txt";
+    options.output = output;
     const std::string programFolder = work + "/data/fonts";
     const std::string copyFolder = work + "/copied";
 
-    TApplication app(argc, argv);
-    LinuxPlatform platform;
-    ScopedPlatform usePlatform(&platform);
-    SetMediaRoot(argv[1]);
-    Language = 1;
-    std::vector<std::string> messages;
-    SetMessageBoxHook([&](const MessageBoxRequest& r) {
-        messages.push_back(r.text);
-        return int(IDOK);
-    });
-
-    TFontInstForm form;
-    form.show();
-    form.MainListBox->selectAll();
-    std::vector<std::string> sources;
+    if (!RunProcess({driver, media, "--list"}, options).Succeeded())
+        Fail("the driver cannot list the main group (see " + options.errors + ")");
+    const std::vector<std::string> sources = Lines(output);
     std::uintmax_t bytes = 0;
-    for (int row = 0; row < form.MainListBox->count(); ++row) {
-        const TFontEntry* e =
-            form.MainFonts.Entry(ItemEntryNumber(form.MainListBox->RawItemText(row)));
-        for (const std::string* f : {&e->RegularFile, &e->ItalicFile, &e->BoldFile,
-                                     &e->BoldItalicFile})
-            if (!f->empty()) {
-                sources.push_back(MediaRoot + FontFile(FontGroup::Main, false, *f));
-                bytes += fs::file_size(sources.back());
-            }
-    }
-    std::printf("main group: %d entries, %zu files, %.1f MB\n", form.MainListBox->count(),
-                sources.size(), bytes / 1e6);
+    for (const std::string& s : sources)
+        bytes += fs::file_size(s);
+    std::vector<std::string> cp{"cp"};
+    cp.insert(cp.end(), sources.begin(), sources.end());
+    cp.push_back(copyFolder);
+    TSpawnOptions fcOptions = options;
+    fcOptions.environment.push_back("LD_PRELOAD=" + noSleep);
+
+    std::printf("main group: %zu files, %.1f MB\n", sources.size(), bytes / 1e6);
+    std::printf("ours:   %s %s\nanchor: cp FILES... %s; fc-cache %s (sleep() a no-op)\n",
+                driver.c_str(), media.c_str(), copyFolder.c_str(), copyFolder.c_str());
+    std::printf("measured: whole processes, wall clock, processor time (user + system) and peak\n"
+                "memory from wait4; the anchor's times are the sums of cp and fc-cache\n\n");
 
     auto fresh = [&] {
         fs::remove_all(programFolder);
@@ -140,65 +118,64 @@ int main(int argc, char** argv)
         fs::remove_all(work + "/cache");
         fs::create_directories(copyFolder);
     };
-    auto timeProgram = [&] {
-        messages.clear();
-        const double cpu0 = CpuSeconds(RUSAGE_SELF);
-        const auto t0 = Clock::now();
-        form.InstallMainButton->click();
-        const Timing s{std::chrono::duration<double>(Clock::now() - t0).count(),
-                       CpuSeconds(RUSAGE_SELF) - cpu0};
-        if (messages != std::vector<std::string>{FontWindowText(TFontWindowText::Installed)}) {
-            std::fprintf(stderr, "installation failed: %s\n",
-                         messages.empty() ? "no message" : messages.front().c_str());
-            std::exit(1);
-        }
-        return s;
+    std::string pressReport;
+    auto runOurs = [&] {
+        fresh();
+        const TProcessRun run = RunProcess({driver, media}, options);
+        if (!run.Succeeded())
+            Fail("the installation failed (see " + options.errors + ")");
+        const std::vector<std::string> out = Lines(output);
+        pressReport = out.empty() ? "" : out.back();
+        return run;
     };
-    auto timeCopy = [&] {
-        std::vector<std::string> cp{"cp"};
-        for (const std::string& s : sources)
-            cp.push_back(s);
-        cp.push_back(copyFolder);
-        const double cpu0 = CpuSeconds(RUSAGE_CHILDREN);
-        const auto t0 = Clock::now();
-        if (Run(cp) != 0 || Run({"fc-cache", copyFolder}) != 0) {
-            std::fprintf(stderr, "cp or fc-cache failed\n");
-            std::exit(1);
-        }
-        return Timing{std::chrono::duration<double>(Clock::now() - t0).count(),
-                      CpuSeconds(RUSAGE_CHILDREN) - cpu0};
+    auto runAnchor = [&] {
+        fresh();
+        const TProcessRun copy = RunProcess(cp, options);
+        const TProcessRun cache = RunProcess({"fc-cache", copyFolder}, fcOptions);
+        if (!copy.Succeeded() || !cache.Succeeded())
+            Fail("cp or fc-cache failed");
+        if (cache.wallSeconds > 1.0)
+            Fail("fc-cache took a second or more: its sleep was not taken out");
+        TProcessRun sum = copy;
+        sum.wallSeconds += cache.wallSeconds;
+        sum.cpuSeconds += cache.cpuSeconds;
+        sum.maxRssMiB = std::max(copy.maxRssMiB, cache.maxRssMiB);
+        return sum;
     };
 
-    // A first round of each warms the page cache for the sources.
-    fresh();
-    timeCopy();
-    timeProgram();
-    std::vector<double> programWall, programCpu, copyWall, copyCpu;
-    for (int r = 0; r < rounds; ++r) {
-        fresh();
-        Timing p, c;
-        if (r % 2 == 0) {
-            p = timeProgram();
-            c = timeCopy();
+    // One warm-up of each brings the sources into the page cache.
+    runOurs();
+    runAnchor();
+    std::vector<double> wall[2], cpu[2];
+    for (int i = 0; i < pairs; ++i) {
+        TProcessRun r[2];
+        if (i % 2 == 0) {
+            r[0] = runOurs();
+            r[1] = runAnchor();
         } else {
-            c = timeCopy();
-            p = timeProgram();
+            r[1] = runAnchor();
+            r[0] = runOurs();
         }
-        programWall.push_back(p.wall);
-        programCpu.push_back(p.cpu);
-        copyWall.push_back(c.wall);
-        copyCpu.push_back(c.cpu);
-        std::printf("round %d: program %.3f s (cpu %.3f s), cp + fc-cache %.3f s (cpu %.3f s)\n",
-                    r + 1, p.wall, p.cpu, c.wall, c.cpu);
+        for (int k : {0, 1}) {
+            wall[k].push_back(r[k].wallSeconds);
+            cpu[k].push_back(r[k].cpuSeconds);
+        }
+        std::printf("pair %2d: ours %6.1f ms (cpu %6.1f ms, peak %5.1f MiB)   cp + fc-cache %6.1f ms "
+                    "(cpu %6.1f ms)\n",
+                    i + 1, r[0].wallSeconds * 1000, r[0].cpuSeconds * 1000, r[0].maxRssMiB,
+                    r[1].wallSeconds * 1000, r[1].cpuSeconds * 1000);
     }
-    const double pw = Median(programWall), cw = Median(copyWall);
-    const double pc = Median(programCpu), cc = Median(copyCpu);
-    std::printf("median wall clock: program %.3f s, cp + fc-cache %.3f s, ratio %.2f (goal <= 1.30)\n",
-                pw, cw, pw / cw);
-    std::printf("median processor time: program %.3f s, cp + fc-cache %.3f s, ratio %.2f\n", pc,
-                cc, pc / cc);
-    form.hide();
-    SetMessageBoxHook(nullptr);
     fs::remove_all(work);
+
+    const double wallRatio = MedianOfRatios(wall[0], wall[1]);
+    const double cpuRatio = MedianOfRatios(cpu[0], cpu[1]);
+    std::printf("\n%s\n", pressReport.c_str());
+    std::printf("%d pairs; medians: wall %.1f vs %.1f ms, cpu %.1f vs %.1f ms\n", pairs,
+                Median(wall[0]) * 1000, Median(wall[1]) * 1000, Median(cpu[0]) * 1000,
+                Median(cpu[1]) * 1000);
+    std::printf("install, wall clock, median of paired ratios: %.2f (goal <= %.2f: %s)\n", wallRatio,
+                WallGoal, Verdict(wallRatio, WallGoal));
+    std::printf("install, processor time, median of paired ratios: %.2f (goal <= %.2f: %s)\n",
+                cpuRatio, CpuGoal, Verdict(cpuRatio, CpuGoal));
     return 0;
 }

@@ -5,9 +5,12 @@
 //              accepts, up to 1 MB (what a font CD holds)
 //   largest    the 8 largest accepted files
 //   many-names a generated font of 65,535 glyphs with custom names
-// Each benchmark iteration reads the full name of every file of its set
-// (Reader: GetFontFullName; FullLoad: a whole TTTFObject). After the run the
-// ratios to FreeType of each set are printed.
+// Each benchmark iteration reads every file of its set, in two pairs that do
+// the same work on both sides:
+//   Reader   GetFontFullName           beside FreeType:  FT_New_Face + the full name
+//   FullLoad a whole TTTFObject (every  beside FreeTypeGlyphs: FT_New_Face + the full
+//            table, every glyph name)   name + FT_Get_Glyph_Name for every glyph
+// After the run the CPU-time ratios of each pair are printed.
 #include "files/zkTTF.h"
 
 #include "TtfWriter.h"
@@ -16,6 +19,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <cstdio>
@@ -38,11 +42,46 @@ struct FileSet {
 std::vector<FileSet> g_sets;
 FT_Library g_ft = nullptr;
 
-std::string FreeTypeFullName(const std::string& path)
+// The generated font of many glyph names, with the tables FreeType needs
+// besides (maxp, hhea, hmtx, loca, glyf: empty glyphs), so that FreeType reads
+// the same names from the same file.
+ttfw::Bytes ManyGlyphNamesForBoth(std::uint16_t glyphs)
 {
-    FT_Face face;
-    if (FT_New_Face(g_ft, path.c_str(), 0, &face) != 0)
-        return {};
+    std::vector<std::uint16_t> indices;
+    std::vector<std::string> pool;
+    const std::size_t poolSize = std::min<std::size_t>(glyphs, 32768 - 258);
+    for (std::size_t i = 0; i < poolSize; ++i)
+        pool.push_back("glyph" + std::to_string(i));
+    for (std::size_t g = 0; g < glyphs; ++g)
+        indices.push_back(static_cast<std::uint16_t>(258 + g % poolSize));
+    ttfw::Bytes maxp, hhea, hmtx, loca, glyf(4, 0);
+    ttfw::Put32(maxp, 0x00005000);
+    ttfw::Put16(maxp, glyphs);
+    ttfw::Put32(hhea, 0x00010000);
+    ttfw::Put16(hhea, 1800);                               // ascender
+    ttfw::Put16(hhea, static_cast<std::uint16_t>(-400));   // descender
+    for (int i = 0; i < 13; ++i)                           // lineGap ... metricDataFormat
+        ttfw::Put16(hhea, 0);
+    ttfw::Put16(hhea, 1);                                  // numberOfHMetrics
+    ttfw::Put16(hmtx, 1000);
+    ttfw::Put16(hmtx, 0);
+    for (std::size_t g = 0; g <= glyphs; ++g)
+        ttfw::Put32(loca, 0);
+    return ttfw::Font({
+        {"OS/2", ttfw::OS2(3)},
+        {"glyf", glyf},
+        {"head", ttfw::Head()},
+        {"hhea", hhea},
+        {"hmtx", hmtx},
+        {"loca", loca},
+        {"maxp", maxp},
+        {"name", ttfw::Name({ttfw::MsName(1, "Many Glyphs"), ttfw::MsName(4, "Many Glyphs Regular")})},
+        {"post", ttfw::Post(indices, pool)},
+    });
+}
+
+std::string FullNameOf(FT_Face face)
+{
     std::string name;
     const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
     for (FT_UInt i = 0; i < count; ++i) {
@@ -50,8 +89,41 @@ std::string FreeTypeFullName(const std::string& path)
         if (FT_Get_Sfnt_Name(face, i, &sn) == 0 && sn.name_id == 4)
             name.assign(reinterpret_cast<const char*>(sn.string), sn.string_len);
     }
+    return name;
+}
+
+std::string FreeTypeFullName(const std::string& path)
+{
+    FT_Face face;
+    if (FT_New_Face(g_ft, path.c_str(), 0, &face) != 0)
+        return {};
+    std::string name = FullNameOf(face);
     FT_Done_Face(face);
     return name;
+}
+
+// The full name and the name of every glyph, each copied out as the reader
+// keeps them. Returns the number of glyph names read.
+std::size_t FreeTypeGlyphNames(const std::string& path, std::string* fullName)
+{
+    FT_Face face;
+    if (FT_New_Face(g_ft, path.c_str(), 0, &face) != 0)
+        return 0;
+    *fullName = FullNameOf(face);
+    std::size_t names = 0;
+    if (FT_HAS_GLYPH_NAMES(face)) {
+        std::vector<std::string> glyphs(static_cast<std::size_t>(face->num_glyphs));
+        char buffer[256];
+        for (FT_Long g = 0; g < face->num_glyphs; ++g) {
+            if (FT_Get_Glyph_Name(face, static_cast<FT_UInt>(g), buffer, sizeof buffer) == 0) {
+                glyphs[static_cast<std::size_t>(g)] = buffer;
+                ++names;
+            }
+        }
+        benchmark::DoNotOptimize(glyphs.data());
+    }
+    FT_Done_Face(face);
+    return names;
 }
 
 void BM_Reader(benchmark::State& state, const FileSet* set)
@@ -81,6 +153,18 @@ void BM_FreeType(benchmark::State& state, const FileSet* set)
     for (auto _ : state) {
         for (const std::string& f : set->files)
             benchmark::DoNotOptimize(FreeTypeFullName(f));
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
+}
+
+void BM_FreeTypeGlyphs(benchmark::State& state, const FileSet* set)
+{
+    std::string name;
+    for (auto _ : state) {
+        for (const std::string& f : set->files) {
+            benchmark::DoNotOptimize(FreeTypeGlyphNames(f, &name));
+            benchmark::DoNotOptimize(name.data());
+        }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
 }
@@ -164,7 +248,7 @@ int main(int argc, char** argv)
     }
 
     const fs::path many = fs::temp_directory_path() / "glyphora-bench-many-names.ttf";
-    ttfw::WriteFile(many.string(), ttfw::ManyGlyphNamesFont(65535));
+    ttfw::WriteFile(many.string(), ManyGlyphNamesForBoth(65535));
     FileSet manyNames{"many-names", {many.string()}, fs::file_size(many)};
 
     for (FileSet* s : {&ordinary, &largest, &manyNames}) {
@@ -172,10 +256,32 @@ int main(int argc, char** argv)
             g_sets.push_back(*s);
     }
     for (const FileSet& s : g_sets) {
-        std::printf("set %-10s %4zu files, %8.1f KB\n", s.name.c_str(), s.files.size(), s.bytes / 1024.0);
+        // Both sides must read the same: every file, and as many glyph names.
+        std::size_t ours = 0, theirs = 0, unreadable = 0;
+        for (const std::string& f : s.files) {
+            TTTFObject font;
+            font.LoadFromFile(f);
+            ours += font.GlyphNames().size();
+            std::string name;
+            FT_Face face;
+            if (FT_New_Face(g_ft, f.c_str(), 0, &face) != 0) {
+                ++unreadable;
+                continue;
+            }
+            FT_Done_Face(face);
+            theirs += FreeTypeGlyphNames(f, &name);
+        }
+        std::printf("set %-10s %4zu files, %8.1f KB, glyph names read: reader %zu, FreeType %zu\n",
+                    s.name.c_str(), s.files.size(), s.bytes / 1024.0, ours, theirs);
+        if (unreadable > 0) {
+            std::fprintf(stderr, "FreeType cannot open %zu files of set %s\n", unreadable, s.name.c_str());
+            return 1;
+        }
         benchmark::RegisterBenchmark(("Reader/" + s.name).c_str(), BM_Reader, &s)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("FreeType/" + s.name).c_str(), BM_FreeType, &s)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("FullLoad/" + s.name).c_str(), BM_FullLoad, &s)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("FreeTypeGlyphs/" + s.name).c_str(), BM_FreeTypeGlyphs, &s)
+            ->Unit(benchmark::kMicrosecond);
     }
 
     // Defaults for a shared two-core machine: five interleaved repetitions of
@@ -193,17 +299,22 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nCPU time against FreeType for the same files (below 1.0 the reader is faster)\n"
-                "  set        GetFontFullName   LoadFromFile (all tables, glyph names)\n");
+    std::printf("\nCPU time against FreeType doing the same work on the same files, medians of the\n"
+                "repetitions (below 1.0 the reader is faster):\n"
+                "  full name only:   GetFontFullName      / FT_New_Face + FT_Get_Sfnt_Name\n"
+                "  with glyph names: TTTFObject::LoadFromFile (every table and glyph name)\n"
+                "                    / FT_New_Face + FT_Get_Sfnt_Name + FT_Get_Glyph_Name for every glyph\n"
+                "  set        full name only                  with glyph names\n");
     for (const FileSet& s : g_sets) {
         const double n = static_cast<double>(s.files.size());
         const double r = reporter.Time("Reader/" + s.name);
-        const double l = reporter.Time("FullLoad/" + s.name);
         const double f = reporter.Time("FreeType/" + s.name);
-        if (r <= 0 || f <= 0)
+        const double l = reporter.Time("FullLoad/" + s.name);
+        const double g = reporter.Time("FreeTypeGlyphs/" + s.name);
+        if (r <= 0 || f <= 0 || l <= 0 || g <= 0)
             continue;
-        std::printf("  %-10s %6.2f (%5.1f us)   %6.2f (%5.1f us)   FreeType %5.1f us per file\n", s.name.c_str(),
-                    r / f, r / n, l / f, l / n, f / n);
+        std::printf("  %-10s %5.2f (%6.1f vs %6.1f us)   %5.2f (%7.1f vs %7.1f us) per file\n",
+                    s.name.c_str(), r / f, r / n, f / n, l / g, l / n, g / n);
     }
     fs::remove(many);
     FT_Done_FreeType(g_ft);
