@@ -4,8 +4,10 @@
 //           the font window, selects the main group, presses install once)
 //   anchor: cp FILES... FOLDER, then fc-cache FOLDER
 //
-//     bench_install MEDIA_ROOT/ [PAIRS]
+//     bench_install [--driver PROGRAM] MEDIA_ROOT/ [PAIRS]
 //
+// PROGRAM defaults to bench_install_driver beside this benchmark; another
+// build's driver measures that build with the same benchmark.
 // Every run installs into empty folders under a private XDG_DATA_HOME, with
 // the system's fontconfig configuration (which includes the user's fonts
 // folder) and a private cache folder in front of the system's, so that nothing
@@ -62,14 +64,19 @@ std::string SelfFolder()
 
 int main(int argc, char** argv)
 {
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s MEDIA_ROOT/ [PAIRS]\n", argv[0]);
+    const std::string self = SelfFolder();
+    std::string driver = self + "/bench_install_driver";
+    int first = 1;
+    if (argc > 2 && std::string(argv[1]) == "--driver") {
+        driver = argv[2];
+        first = 3;
+    }
+    if (argc <= first) {
+        std::fprintf(stderr, "usage: %s [--driver PROGRAM] MEDIA_ROOT/ [PAIRS]\n", argv[0]);
         return 2;
     }
-    const std::string media = argv[1];
-    const int pairs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
-    const std::string self = SelfFolder();
-    const std::string driver = self + "/bench_install_driver";
+    const std::string media = argv[first];
+    const int pairs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 9;
     const std::string noSleep = self + "/libbench_nosleep.so";
 
     char base[] = "/tmp/glyphora-bench-XXXXXX";

@@ -201,12 +201,14 @@ void TForm1::FormCreate()
     }
 
     LoadImageLibrary(MediaRoot + ImageLibraryFolder());
-    LoadTitlePicture(false);
+    // The showing chooses the language and loads that title picture; until
+    // then the German one is only read and checked, not decoded.
+    LoadTitlePicture(false, TPictureDecode::WhenShown);
 }
 
-void TForm1::LoadTitlePicture(bool english)
+void TForm1::LoadTitlePicture(bool english, TPictureDecode decode)
 {
-    TitleImage->LoadFromFile(PictureForColorDepth(TitlePictures(english)));
+    TitleImage->LoadFromFile(PictureForColorDepth(TitlePictures(english)), decode);
 }
 
 void TForm1::FormShow()

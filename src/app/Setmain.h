@@ -2,6 +2,7 @@
 // The main window: a picture menu with four entries over the title picture,
 // the publisher's contact lines and the language flag panel.
 #include "app/Language.h"
+#include "ui/Controls.h"
 #include "ui/Form.h"
 
 #include <functional>
@@ -98,7 +99,7 @@ private:
     void OpenCatalog();
     void SwitchLanguage(int language);
     void Welcome();
-    void LoadTitlePicture(bool english);
+    void LoadTitlePicture(bool english, TPictureDecode decode = TPictureDecode::Now);
     void CreateControls();
     bool startupRefused_ = false;
 };

@@ -126,26 +126,45 @@ void TShape::paintEvent(QPaintEvent*)
 
 TImage::TImage(QWidget* parent) : QWidget(parent) { mouse_ = new TMouseEvents(this); }
 
-void TImage::LoadFromFile(const std::string& path)
+void TImage::LoadFromFile(const std::string& path, TPictureDecode decode)
 {
-    TPicture picture = LoadPicture(path);
-    if (picture.failure != TPictureFailure::None)
-        throw std::runtime_error(PictureErrorText(path, picture.failure));
+    TPictureFile file = ReadPicture(path);
+    TPicture picture;
+    if (file.failure == TPictureFailure::None && decode == TPictureDecode::Now)
+        picture = DecodePicture(file);
+    const TPictureFailure failure =
+        file.failure != TPictureFailure::None ? file.failure : picture.failure;
+    if (failure != TPictureFailure::None)
+        throw std::runtime_error(PictureErrorText(path, failure));
     SetPicture(QPixmap::fromImage(std::move(picture.image)));
+    if (decode == TPictureDecode::WhenShown)
+        pending_ = std::move(file.bytes);
 }
 
 void TImage::SetPicture(const QPixmap& pixmap)
 {
     picture_ = pixmap;
+    pending_.clear();
     update();
+}
+
+const QPixmap& TImage::Picture() const
+{
+    if (!pending_.isEmpty()) {
+        TPictureFile file;
+        file.bytes = std::exchange(pending_, {});
+        picture_ = QPixmap::fromImage(DecodePicture(file).image);
+    }
+    return picture_;
 }
 
 void TImage::paintEvent(QPaintEvent*)
 {
-    if (picture_.isNull())
+    const QPixmap& picture = Picture();
+    if (picture.isNull())
         return;
     QPainter p(this);
-    p.drawPixmap(0, 0, picture_);
+    p.drawPixmap(0, 0, picture);
 }
 
 // --- TPanel -----------------------------------------------------------------

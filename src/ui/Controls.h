@@ -2,6 +2,7 @@
 // The few control kinds the windows are built from, on top of Qt widgets.
 // Captions keep their stored form ("View && install"); what is shown follows
 // the caption rule: "&&" shows one "&", a single "&" marks the accelerator.
+#include <QByteArray>
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -70,6 +71,8 @@ private:
     TMouseEvents* mouse_;
 };
 
+enum class TPictureDecode { Now, WhenShown };
+
 // Picture control: draws its picture at its own size in the top left corner.
 class TImage : public QWidget {
     Q_OBJECT
@@ -77,15 +80,19 @@ public:
     explicit TImage(QWidget* parent = nullptr);
     // Loads a BMP or GIF file of the CD (through the image library's checked
     // reading); throws std::runtime_error with the sentence for the user when
-    // it cannot.
-    void LoadFromFile(const std::string& path);
+    // it cannot. TPictureDecode::WhenShown reads and checks the file now but
+    // decodes it only when the picture is first drawn or asked for, so that a
+    // picture replaced before that is never decoded; a file that passes the
+    // checks and then fails to decode leaves the control empty.
+    void LoadFromFile(const std::string& path, TPictureDecode decode = TPictureDecode::Now);
     void SetPicture(const QPixmap& pixmap);
-    const QPixmap& Picture() const { return picture_; }
+    const QPixmap& Picture() const;
     TMouseEvents* Mouse() const { return mouse_; }
 protected:
     void paintEvent(QPaintEvent*) override;
 private:
-    QPixmap picture_;
+    mutable QPixmap picture_;
+    mutable QByteArray pending_; // read and checked, not yet decoded
     TMouseEvents* mouse_;
 };
 

@@ -59,40 +59,68 @@ void LoadImageLibrary(const std::string& folder)
 
 void UnloadImageLibrary() { ImageLibraryReady = false; }
 
-TPicture LoadPicture(const std::string& path)
+namespace {
+std::size_t g_picturesDecoded = 0;
+}
+
+TPictureFile ReadPicture(const std::string& path)
 {
     using F = zkfile_sys::CdFileFailure;
-    TPicture picture;
+    TPictureFile file;
     std::string bytes;
     const zkfile_sys::TCdFileResult read =
         zkfile_sys::ReadCdFile(MediaPath(path), zkfile_sys::CdFileKind::Picture, bytes);
     switch (read.failure) {
     case F::None: break;
-    case F::Missing: picture.failure = TPictureFailure::Missing; return picture;
-    case F::Folder: picture.failure = TPictureFailure::Folder; return picture;
-    case F::NotRegular: picture.failure = TPictureFailure::NotAFile; return picture;
-    case F::TooLarge: picture.failure = TPictureFailure::FileTooLarge; return picture;
+    case F::Missing: file.failure = TPictureFailure::Missing; return file;
+    case F::Folder: file.failure = TPictureFailure::Folder; return file;
+    case F::NotRegular: file.failure = TPictureFailure::NotAFile; return file;
+    case F::TooLarge: file.failure = TPictureFailure::FileTooLarge; return file;
     case F::AccessDenied:
-    case F::ReadFailed: picture.failure = TPictureFailure::Unreadable; return picture;
+    case F::ReadFailed: file.failure = TPictureFailure::Unreadable; return file;
     }
     QByteArray data = QByteArray::fromStdString(bytes);
     bytes.clear();
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (!reader.canRead()) {
+        file.failure = TPictureFailure::Unreadable;
+        return file;
+    }
     // The size the file claims, before anything is decoded: a few bytes can
     // claim a picture of gigabytes.
     const QSize size = reader.size();
     if (size.width() > MaxPictureSide || size.height() > MaxPictureSide ||
         std::int64_t{size.width()} * size.height() > MaxPicturePixels) {
-        picture.failure = TPictureFailure::TooManyPixels;
-        return picture;
+        file.failure = TPictureFailure::TooManyPixels;
+        return file;
     }
+    buffer.close();
+    file.bytes = std::move(data);
+    return file;
+}
+
+TPicture DecodePicture(const TPictureFile& file)
+{
+    TPicture picture;
+    picture.failure = file.failure;
+    if (file.failure != TPictureFailure::None)
+        return picture;
+    QByteArray data = file.bytes; // shared, not copied
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    ++g_picturesDecoded;
     picture.image = reader.read();
     if (picture.image.isNull())
         picture.failure = TPictureFailure::Unreadable;
     return picture;
 }
+
+TPicture LoadPicture(const std::string& path) { return DecodePicture(ReadPicture(path)); }
+
+std::size_t PicturesDecodedForTesting() { return g_picturesDecoded; }
 
 bool IsPictureFailureWorthTelling(TPictureFailure failure)
 {

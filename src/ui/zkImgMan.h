@@ -57,6 +57,19 @@ struct TPicture {
 // whether or not the library is ready.
 TPicture LoadPicture(const std::string& path);
 
+// LoadPicture in two steps, for a picture that may be replaced before it is
+// shown: ReadPicture reads the file and checks what can be checked without
+// decoding (a file within the bounds, a format Qt reads, a size within
+// MaxPictureSide and MaxPicturePixels); DecodePicture decodes what it read.
+struct TPictureFile {
+    QByteArray bytes; // empty on failure
+    TPictureFailure failure = TPictureFailure::None;
+};
+TPictureFile ReadPicture(const std::string& path);
+TPicture DecodePicture(const TPictureFile& file);
+// For tests: how many pictures were decoded so far.
+std::size_t PicturesDecodedForTesting();
+
 // Failures that only come from a damaged or hostile CD, which the user should
 // hear about; the others (a missing or undecodable sample picture) just leave
 // the backdrop.

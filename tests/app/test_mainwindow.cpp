@@ -95,6 +95,47 @@ TEST_F(MainWindowTest, StartsOnLowerCaseTreeAndGreetsInTheLocaleLanguage)
     EXPECT_EQ(boxes.boxes.back().text.rfind("Welcome to Glyphora Starter Edition.", 0), 0u);
 }
 
+// Start-up decodes one title picture, the one the chosen language shows (the
+// German one is only read and checked at creation), and greets once the main
+// window has painted.
+TEST_F(MainWindowTest, OnlyTheShownTitlePictureIsDecodedAndTheWelcomeFollowsThePaint)
+{
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    };
+    for (const unsigned locale : {0x0409u, 0x0407u}) {
+        SCOPED_TRACE(locale);
+        MediaFixture media;
+        platform.threadLocale = locale;
+        const std::size_t decoded = PicturesDecodedForTesting();
+        ASSERT_TRUE(Start(media));
+        EXPECT_EQ(PicturesDecodedForTesting(), decoded);
+        PaintCounter counter;
+        Form1->TitleImage->installEventFilter(&counter);
+        int paintsAtWelcome = -1;
+        SetMessageBoxHook([&](const MessageBoxRequest&) {
+            paintsAtWelcome = counter.paints;
+            return int(IDOK);
+        });
+        Form1->show();
+        EXPECT_EQ(paintsAtWelcome, -1); // not during the showing
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        QTest::qWait(20);
+        EXPECT_GT(paintsAtWelcome, 0);
+        EXPECT_EQ(PicturesDecodedForTesting(), decoded + 1);
+        EXPECT_EQ(Language, locale == 0x0409u ? 1 : 0);
+        EXPECT_FALSE(Form1->TitleImage->Picture().isNull());
+        SetMessageBoxHook(nullptr);
+        Form1->TitleImage->removeEventFilter(&counter);
+        DestroyWindows();
+    }
+}
+
 TEST_F(MainWindowTest, MissingTitlePicturesAndImageFolderAreReportedAndStartUpGoesOn)
 {
     MediaFixture::Options o;

@@ -190,12 +190,16 @@ protected:
 TEST_F(FontInstallTest, InstallsEveryStyleInOrderAndFontconfigListsThemByFullName)
 {
     ShowAndSelect({0, 1});
+    const std::size_t listings = FontconfigListingsMade();
     form->InstallMainButton->click();
 
+    // One announcement (one new fontconfig configuration) and one listing of
+    // it for the check, whatever the number of files.
     const std::string folder = sandbox.FontsFolder();
     EXPECT_EQ(platform.log, (std::vector<std::string>{"load SANS.ttf", "load SANSI.ttf",
                                                       "load SANSB.ttf", "load SANSBI.ttf",
                                                       "load SERIF.ttf", "announce " + folder}));
+    EXPECT_EQ(FontconfigListingsMade(), listings + 1);
     EXPECT_EQ(FolderNames(folder), (std::set<std::string>{"SANS.ttf", "SANSI.ttf", "SANSB.ttf",
                                                           "SANSBI.ttf", "SERIF.ttf"}));
     EXPECT_EQ(ReadAll(Fonts("SANSBI.ttf")), ReadAll(media.Path("TTFONTS/SANSBI.TTF")));

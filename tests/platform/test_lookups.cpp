@@ -120,6 +120,7 @@ TEST(LinuxLookups, FontsKeyFollowsFontconfig)
     } reloadAtTheEnd;
     ScopedEnv file("FONTCONFIG_FILE", (dir.path() + "/fonts.conf").toUtf8().constData());
     ASSERT_TRUE(ReloadFontconfig());
+    const std::size_t listings = FontconfigListingsMade();
     LinuxPlatform linux;
     ScopedPlatform use(&linux);
     auto key = linux.OpenRegistryKey(RegistryRoot::LocalMachine, FontsKeyNT);
@@ -136,6 +137,19 @@ TEST(LinuxLookups, FontsKeyFollowsFontconfig)
     EXPECT_TRUE(IsFontInstalled("!DejaVu Sans", "Bold")); // family form: every style
     EXPECT_FALSE(IsFontInstalled("Tahoma", "Regular"));
     EXPECT_FALSE(IsFontInstalled("Tahoma Standard", "Regular"));
+    // Every key of one configuration answers from one listing ...
+    EXPECT_EQ(FontconfigListingsMade(), listings + 1);
+
+    // ... and a new configuration is listed anew: a font added to the folder
+    // is unknown until the configuration is reloaded, then known to a new key
+    // (and to the key opened before, which keeps its configuration, not).
+    ASSERT_TRUE(QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+                            fonts + "/DejaVuSans-Bold.ttf"));
+    EXPECT_FALSE(IsFontInstalled("DejaVu Sans Bold", "Regular"));
+    ASSERT_TRUE(ReloadFontconfig());
+    EXPECT_TRUE(IsFontInstalled("DejaVu Sans Bold", "Regular"));
+    EXPECT_FALSE(key->QueryValue("DejaVu Sans Bold (TrueType)", nullptr));
+    EXPECT_EQ(FontconfigListingsMade(), listings + 2);
 }
 
 // The desktop's opener starts in the working folder asked for (the catalog's

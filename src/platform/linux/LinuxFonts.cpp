@@ -5,6 +5,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 
 std::string XdgFontsFolder()
@@ -18,8 +19,55 @@ std::string XdgFontsFolder()
 
 namespace {
 
-// The names of every scalable font the configuration lists, with each one's
+// The names of every scalable font a configuration lists, with each one's
 // file, read in one listing.
+struct FontconfigListing {
+    FcConfig* config = nullptr; // referenced while the listing is kept
+    std::unordered_map<std::string, std::string> files; // full name -> file
+
+    explicit FontconfigListing(FcConfig* c) : config(FcConfigReference(c))
+    {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FULLNAME, nullptr);
+        if (FcFontSet* fonts = FcFontList(config, pattern, objects)) {
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcChar8* file = nullptr;
+                if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                    continue;
+                FcChar8* value = nullptr;
+                // Every full name of the font (one per language it names itself in);
+                // the first font listed under a name keeps it.
+                for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FULLNAME, n, &value) ==
+                                FcResultMatch;
+                     ++n)
+                    files.emplace(reinterpret_cast<const char*>(value),
+                                  reinterpret_cast<const char*>(file));
+            }
+            FcFontSetDestroy(fonts);
+        }
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+    }
+    ~FontconfigListing() { FcConfigDestroy(config); }
+    FontconfigListing(const FontconfigListing&) = delete;
+    FontconfigListing& operator=(const FontconfigListing&) = delete;
+};
+
+// The listing of the process's configuration, shared by every key until the
+// configuration is replaced: a configuration's fonts do not change.
+std::shared_ptr<const FontconfigListing> g_listing;
+std::size_t g_listingsMade = 0;
+
+std::shared_ptr<const FontconfigListing> ListingOf(FcConfig* config)
+{
+    if (!g_listing || g_listing->config != config) {
+        g_listing = std::make_shared<const FontconfigListing>(config);
+        ++g_listingsMade;
+    }
+    return g_listing;
+}
+
 class FontconfigFontsKey : public RegistryKey {
 public:
     explicit FontconfigFontsKey(FcConfig* config) : config_(config) {}
@@ -31,11 +79,11 @@ public:
         if (name.size() <= suffix.size() ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             return false;
-        if (!listed_)
-            List();
+        if (!listing_)
+            listing_ = ListingOf(config_);
         // Exact names: fontconfig itself compares them loosely.
-        const auto it = files_.find(name.substr(0, name.size() - suffix.size()));
-        if (it == files_.end())
+        const auto it = listing_->files.find(name.substr(0, name.size() - suffix.size()));
+        if (it == listing_->files.end())
             return false;
         if (data)
             *data = it->second;
@@ -48,35 +96,8 @@ public:
     bool DeleteValue(const std::string&) override { return false; }
 
 private:
-    void List()
-    {
-        listed_ = true;
-        FcPattern* pattern = FcPatternCreate();
-        FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FULLNAME, nullptr);
-        if (FcFontSet* fonts = FcFontList(config_, pattern, objects)) {
-            for (int i = 0; i < fonts->nfont; ++i) {
-                FcChar8* file = nullptr;
-                if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
-                    continue;
-                FcChar8* value = nullptr;
-                // Every full name of the font (one per language it names itself in);
-                // the first font listed under a name keeps it.
-                for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FULLNAME, n, &value) ==
-                                FcResultMatch;
-                     ++n)
-                    files_.emplace(reinterpret_cast<const char*>(value),
-                                   reinterpret_cast<const char*>(file));
-            }
-            FcFontSetDestroy(fonts);
-        }
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(pattern);
-    }
-
     FcConfig* config_;
-    bool listed_ = false;
-    std::unordered_map<std::string, std::string> files_; // full name -> file
+    std::shared_ptr<const FontconfigListing> listing_;
 };
 
 } // namespace
@@ -90,6 +111,8 @@ std::unique_ptr<RegistryKey> OpenFontconfigFontsKey()
     return std::make_unique<FontconfigFontsKey>(config);
 }
 
+std::size_t FontconfigListingsMade() { return g_listingsMade; }
+
 bool ReloadFontconfig()
 {
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -97,6 +120,8 @@ bool ReloadFontconfig()
         return false;
     const bool ok = FcConfigSetCurrent(config) == FcTrue;
     FcConfigDestroy(config); // the process holds it now
+    if (ok)
+        g_listing.reset(); // the old configuration's, of no use any more
     return ok;
 }
 

@@ -7,6 +7,7 @@
 // it; ReloadFontconfig replaces it when the installed fonts changed.
 #include "platform/Platform.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -16,10 +17,12 @@ std::string XdgFontsFolder();
 // The Fonts key as fontconfig sees it: a value "N (TrueType)" exists exactly
 // when fontconfig lists a scalable font whose full name is N; its data is the
 // font's file. The key asks the process's configuration (loaded now when
-// nothing loaded it yet) and lists its fonts once, at the first question;
-// every later question is answered from that listing. Null when fontconfig
-// cannot be initialised.
+// nothing loaded it yet), whose fonts are listed once, at the first question
+// of any key: the keys share that listing until ReloadFontconfig replaces the
+// configuration. Null when fontconfig cannot be initialised.
 std::unique_ptr<RegistryKey> OpenFontconfigFontsKey();
+// For tests: how many listings of a configuration were made so far.
+std::size_t FontconfigListingsMade();
 
 // Loads fontconfig's configuration and fonts anew, as a program started now
 // finds them, and makes that the process's configuration (Qt's too, which

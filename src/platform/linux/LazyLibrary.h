@@ -1,0 +1,32 @@
+#pragma once
+// A system library that the program needs only for one rare task (printing,
+// starting the PDF viewer): it is loaded at its first use instead of at every
+// start, where loading it and what it pulls in costs time and memory.
+#include <dlfcn.h>
+
+#include <string>
+
+class TLazyLibrary {
+public:
+    explicit TLazyLibrary(const char* soname) : soname_(soname) {}
+    ~TLazyLibrary() = default; // stays loaded: its functions may have left state behind
+    TLazyLibrary(const TLazyLibrary&) = delete;
+    TLazyLibrary& operator=(const TLazyLibrary&) = delete;
+
+    // The function Name of the library, loading the library at the first
+    // call; null when the library or the function cannot be found.
+    template <class F> F* Function(const char* name)
+    {
+        if (!tried_) {
+            tried_ = true;
+            handle_ = ::dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
+        }
+        return handle_ ? reinterpret_cast<F*>(::dlsym(handle_, name)) : nullptr;
+    }
+    const char* Name() const { return soname_; }
+
+private:
+    const char* soname_;
+    bool tried_ = false;
+    void* handle_ = nullptr;
+};
