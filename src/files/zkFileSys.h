@@ -25,8 +25,9 @@ void Close(THandle handle);
 // comes first); 0 when the first transfer fails.
 std::int64_t Read(THandle handle, void* buffer, std::int64_t count);
 std::int64_t Write(THandle handle, const void* buffer, std::int64_t count);
-// Reads like Read, but at file offset Offset, without using or moving the
-// handle's own position (pread; ReadFile with an offset on Windows).
+// Reads like Read, but at file offset Offset, without using the handle's own
+// position (pread; ReadFile with an offset on Windows, where the position then
+// stands after the bytes read).
 std::int64_t ReadAt(THandle handle, std::int64_t offset, void* buffer, std::int64_t count);
 // origin 0/1/2; -1 on failure or an unknown origin.
 std::int64_t Seek(THandle handle, int origin, std::int64_t offset);

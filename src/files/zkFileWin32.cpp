@@ -220,6 +220,24 @@ std::int64_t Read(THandle handle, void* buffer, std::int64_t count)
     return done;
 }
 
+std::int64_t ReadAt(THandle handle, std::int64_t offset, void* buffer, std::int64_t count)
+{
+    std::int64_t done = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (done < count) {
+        const DWORD chunk = static_cast<DWORD>(std::min<std::int64_t>(count - done, 1 << 30));
+        OVERLAPPED at{};
+        const std::uint64_t where = static_cast<std::uint64_t>(offset + done);
+        at.Offset = static_cast<DWORD>(where & 0xFFFFFFFFu);
+        at.OffsetHigh = static_cast<DWORD>(where >> 32);
+        DWORD n = 0;
+        if (!::ReadFile(AsHandle(handle), p + done, chunk, &n, &at) || n == 0)
+            break;
+        done += n;
+    }
+    return done;
+}
+
 std::int64_t Write(THandle handle, const void* buffer, std::int64_t count)
 {
     std::int64_t done = 0;
@@ -256,6 +274,21 @@ std::int64_t Size(THandle handle)
     if (!::GetFileSizeEx(AsHandle(handle), &size))
         return -1;
     return size.QuadPart;
+}
+
+TFileStatus Status(THandle handle)
+{
+    TFileStatus status;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (::GetFileType(AsHandle(handle)) == FILE_TYPE_DISK &&
+        ::GetFileInformationByHandle(AsHandle(handle), &info) &&
+        !(info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        status.regular = true;
+        status.size = (static_cast<std::int64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+        return status;
+    }
+    status.size = Size(handle);
+    return status;
 }
 
 bool Truncate(THandle handle, std::int64_t size)
