@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <chrono>
 #include <fstream>
@@ -246,7 +247,9 @@ TEST(FileReader, FileThatGrowsOrShrinksWhileReadIsReadAsItIsNow)
     shrinking.Open(path, fmOpenRead | fmShareDenyNone, 1024);
     std::uint8_t b = 0;
     ASSERT_EQ(shrinking.Read(&b, 1), 1); // the first block is buffered
-    ASSERT_EQ(::truncate(path.c_str(), 2000), 0);
+    std::error_code cut;
+    std::filesystem::resize_file(path, 2000, cut);
+    ASSERT_FALSE(cut) << cut.message();
     const auto start = std::chrono::steady_clock::now();
     Bytes rest(4999, 0xEE);
     EXPECT_EQ(readInPieces(shrinking, rest), 1999);
