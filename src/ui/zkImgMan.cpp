@@ -27,11 +27,48 @@ const char* const ImageLibraryWarning =
 namespace {
 QByteArrayList g_formatsOverride;
 
+// The smallest pictures of the two formats, one pixel each.
+const char TinyGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                       ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+const char TinyBmp[] = "BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"
+                       "\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x18\x00"
+                       "\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                       "\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\x00";
+
+// Whether Qt decodes Bytes in Format. Only that format's reader is asked:
+// asking Qt for all formats it supports loads every image plugin installed.
+bool CanDecode(const char* bytes, std::size_t size, const char* format)
+{
+    QByteArray data = QByteArray::fromRawData(bytes, qsizetype(size));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    return !reader.read().isNull();
+}
+
 bool LibraryInit()
 {
-    const QByteArrayList formats =
-        g_formatsOverride.isEmpty() ? QImageReader::supportedImageFormats() : g_formatsOverride;
-    return formats.contains("gif") && formats.contains("bmp");
+    if (!g_formatsOverride.isEmpty())
+        return g_formatsOverride.contains("gif") && g_formatsOverride.contains("bmp");
+    return CanDecode(TinyGif, sizeof TinyGif - 1, "gif") &&
+           CanDecode(TinyBmp, sizeof TinyBmp - 1, "bmp");
+}
+
+// Names the format that the first bytes show, for the formats of the CD, so
+// that Qt asks only that reader. Other contents are left to Qt's detection,
+// which loads every image plugin installed to ask it.
+void NameFormat(QImageReader& reader, const QByteArray& data)
+{
+    QByteArray format;
+    if (data.startsWith("BM"))
+        format = "bmp";
+    else if (data.startsWith("GIF87a") || data.startsWith("GIF89a"))
+        format = "gif";
+    if (format.isEmpty())
+        return;
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
 }
 } // namespace
 
@@ -80,10 +117,11 @@ TPictureFile ReadPicture(const std::string& path)
     case F::ReadFailed: file.failure = TPictureFailure::Unreadable; return file;
     }
     QByteArray data = QByteArray::fromStdString(bytes);
-    bytes.clear();
+    std::string().swap(bytes); // one copy of the file in memory, not two
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    NameFormat(reader, data);
     if (!reader.canRead()) {
         file.failure = TPictureFailure::Unreadable;
         return file;
@@ -111,6 +149,7 @@ TPicture DecodePicture(const TPictureFile& file)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    NameFormat(reader, data);
     ++g_picturesDecoded;
     picture.image = reader.read();
     if (picture.image.isNull())

@@ -3,10 +3,16 @@
 #include "ProgramState.h"
 #include "TestSupport.h"
 
+#include <QFileInfo>
 #include <QImage>
+#include <QLibraryInfo>
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
+#include <link.h>
 #include <unistd.h>
 
 TEST(ImageLibrary, DrawsUnscaledAtTheOffsetCutAtTheEdges)
@@ -126,4 +132,81 @@ TEST(ImageLibrary, CacheKeepsTheCurrentPictureDecoded)
     EXPECT_EQ(target.pixelColor(0, 0), QColor(0, 200, 0));
     EXPECT_TRUE(draw("A.gif"));
     EXPECT_EQ(target.pixelColor(0, 0), QColor(0, 0, 200));
+}
+
+namespace {
+bool ImagePluginLoaded(const char* name)
+{
+    struct Search {
+        const char* name;
+        bool found = false;
+    } search{name};
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (info->dlpi_name && std::strstr(info->dlpi_name, s->name))
+                s->found = true;
+            return 0;
+        },
+        &search);
+    return search.found;
+}
+} // namespace
+
+// A 24-bit BMP of one colour, written by hand: Qt's image writer loads every
+// image plugin.
+std::string OneColourBmp(int width, int height, const QColor& color)
+{
+    auto le = [](std::uint32_t v, int bytes) {
+        std::string s;
+        for (int i = 0; i < bytes; ++i)
+            s += char((v >> (8 * i)) & 0xFF);
+        return s;
+    };
+    const int rowBytes = (width * 3 + 3) / 4 * 4;
+    const std::uint32_t dataBytes = std::uint32_t(rowBytes) * std::uint32_t(height);
+    std::string row(std::size_t(rowBytes), '\0');
+    for (int x = 0; x < width; ++x) {
+        row[std::size_t(3 * x)] = char(color.blue());
+        row[std::size_t(3 * x + 1)] = char(color.green());
+        row[std::size_t(3 * x + 2)] = char(color.red());
+    }
+    std::string bmp = "BM" + le(54 + dataBytes, 4) + le(0, 4) + le(54, 4) + le(40, 4) +
+                      le(std::uint32_t(width), 4) + le(std::uint32_t(height), 4) + le(1, 2) +
+                      le(24, 2) + le(0, 4) + le(dataBytes, 4) + le(0, 16);
+    for (int y = 0; y < height; ++y)
+        bmp += row;
+    return bmp;
+}
+
+// The CD's pictures are BMP and GIF: starting the library and reading them
+// loads no other image plugin (each costs start-up time and memory).
+TEST(ImageLibrary, ReadingTheCdsPicturesLoadsNoOtherImagePlugin)
+{
+    TestApp();
+    ProgramStateGuard state;
+    const QString jpegPlugin = QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                               "/imageformats/libqjpeg.so";
+    if (!QFileInfo::exists(jpegPlugin))
+        GTEST_SKIP() << "no JPEG plugin installed to watch";
+    MediaFixture media(MediaFixture::Options{.titlePictures = false});
+    media.WriteFile("QMSYS/BMP/TTL.BMP", OneColourBmp(30, 20, QColor(0, 0, 200)));
+    media.WriteGif("QMSYS/MCD/A.gif", 10, 10, QColor(200, 0, 0));
+    ASSERT_FALSE(ImagePluginLoaded("libqjpeg.so")) << "loaded before the test";
+    LoadImageLibrary(media.Root() + "QMSYS/IMG");
+    ASSERT_TRUE(ImageLibraryReady);
+    const TPicture bmp = LoadPicture(media.Root() + "QMSYS/BMP/TTL.BMP");
+    EXPECT_EQ(bmp.image.size(), QSize(30, 20));
+    EXPECT_EQ(bmp.image.pixelColor(29, 19), QColor(0, 0, 200));
+    const TPicture gif = LoadPicture(media.Root() + "QMSYS/MCD/A.gif");
+    EXPECT_EQ(gif.image.pixelColor(0, 0), QColor(200, 0, 0));
+    EXPECT_FALSE(ImagePluginLoaded("libqjpeg.so"));
+    EXPECT_FALSE(ImagePluginLoaded("libqico.so"));
+
+    // Contents of no known format are still left to Qt to recognise, which
+    // asks every plugin: the watch above does see a plugin being loaded.
+    media.WriteFile("QMSYS/MCD/ODD.gif", "neither a BMP nor a GIF");
+    EXPECT_EQ(LoadPicture(media.Root() + "QMSYS/MCD/ODD.gif").failure,
+              TPictureFailure::Unreadable);
+    EXPECT_TRUE(ImagePluginLoaded("libqjpeg.so"));
 }
