@@ -316,7 +316,9 @@ void TForm1::SwitchLanguage(int language)
     GermanPanel->setVisible(language != 0);
     TranslateCaptions(this, Language, MainCaptions());
     // A title picture that cannot be loaded is reported; the other windows
-    // still change their language.
+    // still change their language. The picture shown so far goes first, so
+    // that it is not held while the next one is read and decoded.
+    TitleImage->SetPicture(QPixmap());
     try {
         LoadTitlePicture(language != 0);
     } catch (...) {

@@ -144,13 +144,13 @@ void TImage::LoadFromFile(const std::string& path, TPictureDecode decode)
 void TImage::SetPicture(const QPixmap& pixmap)
 {
     picture_ = pixmap;
-    pending_.clear();
+    std::string().swap(pending_); // its memory goes too
     update();
 }
 
 const QPixmap& TImage::Picture() const
 {
-    if (!pending_.isEmpty()) {
+    if (!pending_.empty()) {
         TPictureFile file;
         file.bytes = std::exchange(pending_, {});
         picture_ = QPixmap::fromImage(DecodePicture(file).image);

@@ -2,7 +2,6 @@
 // The few control kinds the windows are built from, on top of Qt widgets.
 // Captions keep their stored form ("View && install"); what is shown follows
 // the caption rule: "&&" shows one "&", a single "&" marks the accelerator.
-#include <QByteArray>
 #include <QColor>
 #include <QFrame>
 #include <QLabel>
@@ -92,7 +91,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 private:
     mutable QPixmap picture_;
-    mutable QByteArray pending_; // read and checked, not yet decoded
+    mutable std::string pending_; // read and checked, not yet decoded
     TMouseEvents* mouse_;
 };
 

@@ -4,9 +4,11 @@
 #include "ui/Pictures.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
@@ -43,11 +45,25 @@ QChar KeyCharacter(const QKeyEvent& event)
     return text.size() == 1 && text.front().isPrint() ? text.front() : QChar();
 }
 
+// The windows share one icon, drawn once for each application object.
+const QIcon& WindowIcon()
+{
+    class THolder : public QObject {
+    public:
+        explicit THolder(QObject* app) : QObject(app), icon(ProgramIcon()) {}
+        QIcon icon;
+    };
+    static QPointer<THolder> holder;
+    if (!holder)
+        holder = new THolder(QCoreApplication::instance());
+    return holder->icon;
+}
+
 } // namespace
 
 TForm::TForm(QWidget* parent, const TFormDesign& design) : QDialog(parent), design_(design)
 {
-    setWindowIcon(QIcon(ProgramIcon()));
+    setWindowIcon(WindowIcon());
     setWindowFlags(FrameFlags(design.frame));
     setFixedSize(design.clientSize);
     QPalette pal = palette();

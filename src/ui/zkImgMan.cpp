@@ -116,8 +116,7 @@ TPictureFile ReadPicture(const std::string& path)
     case F::AccessDenied:
     case F::ReadFailed: file.failure = TPictureFailure::Unreadable; return file;
     }
-    QByteArray data = QByteArray::fromStdString(bytes);
-    std::string().swap(bytes); // one copy of the file in memory, not two
+    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
@@ -135,7 +134,7 @@ TPictureFile ReadPicture(const std::string& path)
         return file;
     }
     buffer.close();
-    file.bytes = std::move(data);
+    file.bytes = std::move(bytes);
     return file;
 }
 
@@ -145,7 +144,7 @@ TPicture DecodePicture(const TPictureFile& file)
     picture.failure = file.failure;
     if (file.failure != TPictureFailure::None)
         return picture;
-    QByteArray data = file.bytes; // shared, not copied
+    QByteArray data = QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);

@@ -62,7 +62,7 @@ TPicture LoadPicture(const std::string& path);
 // decoding (a file within the bounds, a format Qt reads, a size within
 // MaxPictureSide and MaxPicturePixels); DecodePicture decodes what it read.
 struct TPictureFile {
-    QByteArray bytes; // empty on failure
+    std::string bytes; // empty on failure
     TPictureFailure failure = TPictureFailure::None;
 };
 TPictureFile ReadPicture(const std::string& path);
