@@ -173,7 +173,7 @@ std::string OneColourBmp(int width, int height, const QColor& color)
     }
     std::string bmp = "BM" + le(54 + dataBytes, 4) + le(0, 4) + le(54, 4) + le(40, 4) +
                       le(std::uint32_t(width), 4) + le(std::uint32_t(height), 4) + le(1, 2) +
-                      le(24, 2) + le(0, 4) + le(dataBytes, 4) + le(0, 16);
+                      le(24, 2) + le(0, 4) + le(dataBytes, 4) + std::string(16, '\0');
     for (int y = 0; y < height; ++y)
         bmp += row;
     return bmp;
