@@ -35,19 +35,6 @@ namespace {
 
 // --- text and errors -------------------------------------------------------------
 
-std::optional<std::wstring> Wide(const std::string& text)
-{
-    const std::optional<std::u16string> u16 = Utf8ToUtf16(text);
-    if (!u16)
-        return std::nullopt;
-    return std::wstring(u16->begin(), u16->end());
-}
-
-std::string Narrow(const wchar_t* text)
-{
-    return Utf16ToUtf8(reinterpret_cast<const char16_t*>(text));
-}
-
 class WindowsErrorCategory : public std::error_category {
 public:
     const char* name() const noexcept override { return "windows"; }
@@ -60,7 +47,7 @@ public:
                 FORMAT_MESSAGE_IGNORE_INSERTS,
             nullptr, static_cast<DWORD>(code), MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT),
             reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-        std::string message = n ? Narrow(text) : "Windows error " + std::to_string(code);
+        std::string message = n ? WideToUtf8(text) : "Windows error " + std::to_string(code);
         if (text)
             ::LocalFree(text);
         while (!message.empty() && (message.back() == '\n' || message.back() == '\r' ||
@@ -135,7 +122,7 @@ struct EntryInfo {
 EntryInfo InfoOf(const std::string& path)
 {
     EntryInfo info;
-    const std::optional<std::wstring> name = Wide(path);
+    const std::optional<std::wstring> name = Utf8ToWide(path);
     if (path.empty() || !name)
         return info;
     if (IsDeviceName(path)) {
@@ -173,7 +160,7 @@ EntryInfo InfoOf(const std::string& path)
 THandle Open(const std::string& name, Access access, Sharing sharing, bool writeThrough,
              bool create)
 {
-    const std::optional<std::wstring> wide = Wide(name);
+    const std::optional<std::wstring> wide = Utf8ToWide(name);
     // A device is never a file of the program's (opening a serial port or the
     // console has effects of its own).
     if (name.empty() || !wide || IsDeviceName(name))
@@ -304,7 +291,7 @@ bool Truncate(THandle handle, std::int64_t size)
 
 std::int64_t SizeByName(const std::string& name)
 {
-    const std::optional<std::wstring> wide = Wide(name);
+    const std::optional<std::wstring> wide = Utf8ToWide(name);
     // A search pattern would match other names: only a name that can mean
     // one entry is searched.
     if (name.empty() || !wide || wide->find_first_of(L"*?") != std::wstring::npos)
@@ -326,7 +313,7 @@ void SleepMs(int milliseconds) { ::Sleep(static_cast<DWORD>(milliseconds)); }
 
 bool EntryExists(const std::string& path)
 {
-    const std::optional<std::wstring> wide = Wide(path);
+    const std::optional<std::wstring> wide = Utf8ToWide(path);
     // The link itself counts: its attributes are there even when it leads nowhere.
     return !path.empty() && wide && ::GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -351,7 +338,7 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     std::string pattern = folder;
     if (!pattern.empty() && pattern.back() != '\\' && pattern.back() != '/')
         pattern += '\\';
-    const std::optional<std::wstring> wide = Wide(pattern + "*");
+    const std::optional<std::wstring> wide = Utf8ToWide(pattern + "*");
     if (!wide)
         return names;
     WIN32_FIND_DATAW found;
@@ -360,7 +347,7 @@ std::vector<std::string> FolderEntries(const std::string& folder)
     if (search == INVALID_HANDLE_VALUE)
         return names;
     do {
-        const std::string name = Narrow(found.cFileName);
+        const std::string name = WideToUtf8(found.cFileName);
         if (name != "." && name != "..")
             names.push_back(name);
     } while (::FindNextFileW(search, &found));
@@ -370,7 +357,7 @@ std::vector<std::string> FolderEntries(const std::string& folder)
 
 std::error_code CreateFolders(const std::string& path)
 {
-    const std::optional<std::wstring> wide = Wide(path);
+    const std::optional<std::wstring> wide = Utf8ToWide(path);
     if (!wide)
         return NotUtf8();
     std::error_code ec;
@@ -389,12 +376,12 @@ std::string CurrentFolder()
     std::vector<wchar_t> buffer(n + 1);
     if (::GetCurrentDirectoryW(static_cast<DWORD>(buffer.size()), buffer.data()) == 0)
         return {};
-    return Narrow(buffer.data());
+    return WideToUtf8(buffer.data());
 }
 
 std::error_code ChangeFolder(const std::string& path)
 {
-    const std::optional<std::wstring> wide = Wide(path);
+    const std::optional<std::wstring> wide = Utf8ToWide(path);
     if (!wide)
         return NotUtf8();
     return ::SetCurrentDirectoryW(wide->c_str()) ? std::error_code() : LastError();
@@ -402,7 +389,7 @@ std::error_code ChangeFolder(const std::string& path)
 
 std::error_code RenameEntry(const std::string& from, const std::string& to)
 {
-    const std::optional<std::wstring> source = Wide(from), target = Wide(to);
+    const std::optional<std::wstring> source = Utf8ToWide(from), target = Utf8ToWide(to);
     if (!source || !target)
         return NotUtf8();
     // Replaces a file at To in one step; a folder there is never replaced.
@@ -416,7 +403,7 @@ std::error_code RenameEntry(const std::string& from, const std::string& to)
 
 void RemoveFile(const std::string& path) noexcept
 {
-    if (const std::optional<std::wstring> wide = Wide(path); !path.empty() && wide)
+    if (const std::optional<std::wstring> wide = Utf8ToWide(path); !path.empty() && wide)
         ::DeleteFileW(wide->c_str());
 }
 
@@ -489,7 +476,7 @@ Handle OpenCdFile(const std::string& path, CdFileKind kind, std::int64_t& size,
         result.error = error;
         return Handle();
     };
-    const std::optional<std::wstring> name = Wide(path);
+    const std::optional<std::wstring> name = Utf8ToWide(path);
     if (path.empty() || !name)
         return fail(CdFileFailure::Missing, path.empty() ? ErrorOf(ERROR_FILE_NOT_FOUND) : NotUtf8());
     // Looked at before opening, so that no device is ever opened (opening a
@@ -584,7 +571,7 @@ void RemoveStaleHiddenCopies(const std::string& folder)
     for (const std::string& name : FolderEntries(folder)) {
         if (!IsHiddenCopyName(name))
             continue;
-        const std::optional<std::wstring> path = Wide(folder + "\\" + name);
+        const std::optional<std::wstring> path = Utf8ToWide(folder + "\\" + name);
         if (!path)
             continue;
         // Without any sharing: a copy that is still going on (here or in
@@ -629,7 +616,7 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
     Handle out;
     for (unsigned attempt = 0; attempt < 100 && !out.valid(); ++attempt) {
         path = folder + "\\" + HiddenCopyPrefix + UniqueTail(attempt);
-        const std::optional<std::wstring> target = Wide(path);
+        const std::optional<std::wstring> target = Utf8ToWide(path);
         if (!target)
             return fail(Side::Target, NotUtf8());
         out = Handle(::CreateFileW(target->c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
@@ -641,7 +628,7 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
         return fail(Side::Target, ErrorOf(ERROR_FILE_EXISTS));
     // The holding handle, from here on and beyond the end of the writing; the
     // copy is removed again unless it succeeds.
-    const HANDLE hold = ::CreateFileW(Wide(path)->c_str(), GENERIC_READ,
+    const HANDLE hold = ::CreateFileW(Utf8ToWide(path)->c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hold == INVALID_HANDLE_VALUE) {

@@ -1,5 +1,6 @@
 #include "files/zkTTF.h"
 
+#include "core/Utf16.h"
 
 #include <algorithm>
 #include <bit>
@@ -46,33 +47,14 @@ void Bytes(std::array<std::uint8_t, N>& out, const std::uint8_t* p)
 
 // Appends one code point as UTF-8 unless that would make the text longer than
 // kMaxNameBytes; returns false when it did not fit.
-bool AppendUtf8(std::string& out, char32_t cp)
+bool AppendWithinNameBound(std::string& out, char32_t cp)
 {
-    char buf[4];
-    std::size_t n;
-    if (cp < 0x80) {
-        buf[0] = static_cast<char>(cp);
-        n = 1;
-    } else if (cp < 0x800) {
-        buf[0] = static_cast<char>(0xC0 | (cp >> 6));
-        buf[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        n = 2;
-    } else if (cp < 0x10000) {
-        buf[0] = static_cast<char>(0xE0 | (cp >> 12));
-        buf[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        buf[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        n = 3;
-    } else {
-        buf[0] = static_cast<char>(0xF0 | (cp >> 18));
-        buf[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        buf[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        buf[3] = static_cast<char>(0x80 | (cp & 0x3F));
-        n = 4;
-    }
-    if (out.size() + n > kMaxNameBytes)
-        return false;
-    out.append(buf, n);
-    return true;
+    const std::size_t before = out.size();
+    AppendUtf8(out, cp);
+    if (out.size() <= kMaxNameBytes)
+        return true;
+    out.resize(before);
+    return false;
 }
 
 // Mac OS Roman, bytes 0x80 to 0xFF.
@@ -103,7 +85,7 @@ std::string ByteStringToText(const std::uint8_t* p, std::size_t bytes, std::uint
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint8_t b = p[i];
         const char32_t cp = b < 0x80 ? b : macRoman ? kMacRoman[b - 0x80] : b;
-        if (!AppendUtf8(out, cp))
+        if (!AppendWithinNameBound(out, cp))
             break;
     }
     return out;
@@ -206,7 +188,7 @@ std::string Utf16BEToText(const std::uint8_t* p, std::size_t bytes, std::size_t 
         } else if (u >= 0xDC00 && u <= 0xDFFF) {
             cp = 0xFFFD;
         }
-        if (!AppendUtf8(out, cp))
+        if (!AppendWithinNameBound(out, cp))
             break;
     }
     return out;

@@ -1,6 +1,7 @@
 #include "fonts/FontList.h"
 
 #include "core/Globals.h"
+#include "core/Utf16.h"
 #include "files/MediaPath.h"
 #include "files/zkFileSys.h"
 
@@ -43,25 +44,6 @@ std::string Cut(std::string field, std::size_t capacity)
     if (field.size() > capacity)
         field.resize(capacity);
     return field;
-}
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 // Unicode values of the bytes 80..9F; the rest of the code page equals Latin-1.

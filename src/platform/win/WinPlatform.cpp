@@ -13,21 +13,6 @@
 
 namespace {
 
-std::optional<std::wstring> Wide(const std::string& text)
-{
-    const std::optional<std::u16string> u16 = Utf8ToUtf16(text);
-    if (!u16)
-        return std::nullopt;
-    return std::wstring(u16->begin(), u16->end());
-}
-
-std::string Narrow(const wchar_t* text, std::size_t length)
-{
-    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text), length));
-}
-
-std::string Narrow(const std::wstring& text) { return Narrow(text.data(), text.size()); }
-
 HKEY RootKey(RegistryRoot root)
 {
     return root == RegistryRoot::LocalMachine ? HKEY_LOCAL_MACHINE : HKEY_CLASSES_ROOT;
@@ -68,7 +53,7 @@ public:
 
     bool QueryValue(const std::string& name, std::string* data) override
     {
-        const std::optional<std::wstring> wide = Wide(name);
+        const std::optional<std::wstring> wide = Utf8ToWide(name);
         if (!wide)
             return false;
         if (!data) // whether it is there, whatever its size and type
@@ -77,13 +62,13 @@ public:
         const std::optional<std::wstring> text = ReadString(key_, wide->c_str());
         if (!text)
             return false;
-        *data = Narrow(*text);
+        *data = WideToUtf8(*text);
         return true;
     }
 
     bool SetValue(const std::string& name, const std::string& data) override
     {
-        const std::optional<std::wstring> wideName = Wide(name), wideData = Wide(data);
+        const std::optional<std::wstring> wideName = Utf8ToWide(name), wideData = Utf8ToWide(data);
         if (!wideName || !wideData)
             return false;
         // A REG_SZ value is stored with its terminating NUL.
@@ -95,7 +80,7 @@ public:
 
     bool DeleteValue(const std::string& name) override
     {
-        const std::optional<std::wstring> wide = Wide(name);
+        const std::optional<std::wstring> wide = Utf8ToWide(name);
         return wide && ::RegDeleteValueW(key_, wide->c_str()) == ERROR_SUCCESS;
     }
 
@@ -158,13 +143,13 @@ std::string WinPlatform::SpecialFolder(int csidl)
     wchar_t path[MAX_PATH] = {};
     if (FAILED(::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path)))
         return {};
-    return Narrow(path, ::wcslen(path));
+    return WideToUtf8(path);
 }
 
 std::unique_ptr<RegistryKey> WinPlatform::OpenRegistryKey(RegistryRoot root,
                                                           const std::string& path)
 {
-    const std::optional<std::wstring> wide = Wide(path);
+    const std::optional<std::wstring> wide = Utf8ToWide(path);
     HKEY key = nullptr;
     if (!wide || ::RegOpenKeyExW(RootKey(root), wide->c_str(), 0, KEY_ALL_ACCESS, &key) !=
                      ERROR_SUCCESS)
@@ -175,7 +160,7 @@ std::unique_ptr<RegistryKey> WinPlatform::OpenRegistryKey(RegistryRoot root,
 std::string WinPlatform::ProfileString(const std::string& section, const std::string& key,
                                        const std::string& defaultValue)
 {
-    const std::optional<std::wstring> s = Wide(section), k = Wide(key), d = Wide(defaultValue);
+    const std::optional<std::wstring> s = Utf8ToWide(section), k = Utf8ToWide(key), d = Utf8ToWide(defaultValue);
     if (!s || !k || !d)
         return defaultValue;
     // The answer fills the buffer to one short of its end when it was cut:
@@ -184,19 +169,19 @@ std::string WinPlatform::ProfileString(const std::string& section, const std::st
         std::vector<wchar_t> buffer(size);
         const DWORD n = ::GetProfileStringW(s->c_str(), k->c_str(), d->c_str(), buffer.data(), size);
         if (n + 1 < size || size >= 65536)
-            return Narrow(buffer.data(), n);
+            return WideToUtf8({buffer.data(), n});
     }
 }
 
 bool WinPlatform::LoadFontFile(const std::string& path)
 {
-    const std::optional<std::wstring> wide = Wide(path);
+    const std::optional<std::wstring> wide = Utf8ToWide(path);
     return wide && ::AddFontResourceW(wide->c_str()) > 0;
 }
 
 void WinPlatform::UnloadFontFile(const std::string& path)
 {
-    if (const std::optional<std::wstring> wide = Wide(path))
+    if (const std::optional<std::wstring> wide = Utf8ToWide(path))
         ::RemoveFontResourceW(wide->c_str());
 }
 
@@ -216,7 +201,7 @@ bool WinPlatform::OpenDocument(const std::string& file, const std::string& workD
     const bool relative = !file.empty() && file[0] != '\\' && file[0] != '/' &&
                           (file.size() < 2 || file[1] != ':');
     const std::string path = relative && !workDir.empty() ? workDir + "\\" + file : file;
-    const std::optional<std::wstring> wideFile = Wide(path), wideDir = Wide(workDir);
+    const std::optional<std::wstring> wideFile = Utf8ToWide(path), wideDir = Utf8ToWide(workDir);
     if (!wideFile || !wideDir)
         return false;
     // The shell finds the program registered for the file's type.
@@ -234,7 +219,7 @@ SpoolResult WinPlatform::SubmitPrintFile(const SpoolRequest& /*request*/)
 
 std::string WinPlatform::PdfViewer()
 {
-    const std::optional<std::wstring> keyName = Wide(PdfViewerCommandKey);
+    const std::optional<std::wstring> keyName = Utf8ToWide(PdfViewerCommandKey);
     HKEY key = nullptr;
     // Read access is all it takes: every user may read the classes.
     if (!keyName || ::RegOpenKeyExW(HKEY_CLASSES_ROOT, keyName->c_str(), 0, KEY_QUERY_VALUE,
@@ -244,7 +229,7 @@ std::string WinPlatform::PdfViewer()
     ::RegCloseKey(key);
     if (!value)
         return {};
-    const std::string command = Narrow(*value);
+    const std::string command = WideToUtf8(*value);
     return PdfViewerCommandLine(command, {}) ? command : std::string();
 }
 
@@ -253,7 +238,7 @@ bool WinPlatform::StartPdfViewer(const std::string& viewer, const std::string& d
     const std::optional<std::string> line = PdfViewerCommandLine(viewer, document);
     if (!line)
         return false;
-    std::optional<std::wstring> wide = Wide(QuoteCommandProgram(*line));
+    std::optional<std::wstring> wide = Utf8ToWide(QuoteCommandProgram(*line));
     if (!wide)
         return false;
     STARTUPINFOW startup{};
