@@ -144,21 +144,10 @@ std::int64_t Write(THandle handle, const void* buffer, std::int64_t count)
 
 std::int64_t ReadAt(THandle handle, std::int64_t offset, void* buffer, std::int64_t count)
 {
-    auto* p = static_cast<char*>(buffer);
-    std::int64_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(handle, p + done, static_cast<size_t>(count - done),
-                                  static_cast<off_t>(offset + done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            break;
-        }
-        if (n == 0)
-            break;
-        done += n;
-    }
-    return done;
+    auto* start = static_cast<char*>(buffer);
+    return Transfer(handle, start, count, [start, offset](THandle h, char* p, size_t n) {
+        return ::pread(h, p, n, static_cast<off_t>(offset + (p - start)));
+    });
 }
 
 std::int64_t Seek(THandle handle, int origin, std::int64_t offset)
