@@ -3,6 +3,7 @@
 #include "app/Setmain.h"
 #include "core/Globals.h"
 #include "files/zkFile.h"
+#include "files/zkFileSys.h"
 #include "files/zkTTF.h"
 #include "fonts/FontInst.h"
 #include "order/Exitcart.h"
@@ -68,6 +69,9 @@ int RunProgram(int argc, char** argv)
 
 int RunProgramWith(int argc, char** argv, const std::function<int()>& run)
 {
+    // A file size limit must not end the program in the middle of a font
+    // copy or a printout: the write fails and is reported instead.
+    zkfile_sys::IgnoreFileSizeSignal();
     TApplication app(argc, argv);
     SystemPlatform platform;
     ScopedPlatform usePlatform(&platform);

@@ -427,11 +427,6 @@ TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& 
 
 // --- hidden copies ------------------------------------------------------------------
 
-namespace {
-
-// Ignores SIGXFSZ for the whole process, once: a write beyond the file size
-// limit then fails with EFBIG instead of ending the program in the middle of
-// a copy.
 void IgnoreFileSizeSignal()
 {
     static const bool ignored = [] {
@@ -442,6 +437,8 @@ void IgnoreFileSizeSignal()
     }();
     (void)ignored;
 }
+
+namespace {
 
 // Creates the hidden file and holds it (a shared flock, which readers of the
 // copy may share and RemoveStaleHiddenCopies cannot take). When a cleaner of

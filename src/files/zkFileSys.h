@@ -151,9 +151,14 @@ private:
 // `copy` holds the complete copy; on failure nothing is left in Folder and
 // `failed` tells which side the error is on (`sourceFailure` why the source
 // was not taken). At most the size the source had when it was opened is
-// copied. The signal a process gets for writing beyond its file size limit
-// (SIGXFSZ) is ignored from the first copy on: the write fails instead and the
-// copy reports IsFileTooLarge.
+// copied. A write beyond the process's file size limit fails (see
+// IgnoreFileSizeSignal) and the copy reports IsFileTooLarge.
+// Makes a write beyond the process's file size limit fail with an error
+// instead of ending the program (POSIX: SIGXFSZ is ignored for the whole
+// process). The program calls it at start-up, so that neither a font copy
+// nor a printout can end it with the customer's order; copies call it too.
+void IgnoreFileSizeSignal();
+
 struct TCopyResult {
     enum class Side { None, Source, Target };
     Side failed = Side::None;

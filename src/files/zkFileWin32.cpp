@@ -594,6 +594,9 @@ void RemoveStaleHiddenCopies(const std::string& folder)
     }
 }
 
+// Windows has no signal for a file size limit: a failed write is an error already.
+void IgnoreFileSizeSignal() {}
+
 TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const std::string& folder)
 {
     using Side = TCopyResult::Side;

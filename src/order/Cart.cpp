@@ -25,6 +25,10 @@ namespace {
 // The product row a row control belongs to.
 const char* const RowProperty = "cartRow";
 
+// The total's label in the design: its left edge and width.
+constexpr int SumLabelLeft = 344;
+constexpr int SumLabelWidth = 89;
+
 int RowOf(const QObject* control)
 {
     return control->property(RowProperty).toInt();
@@ -120,9 +124,9 @@ void TCartForm::CreateDesignControls()
     CurrencyComboBox->setGeometry(16, 304, 273, 21);
 
     Label3 = NewLabel(this, 296, 288);
-    SumLabel = NewLabel(this, 344, 288);
+    SumLabel = NewLabel(this, SumLabelLeft, 288);
     SumLabel->SetAutoSize(false);
-    SumLabel->resize(89, 13);
+    SumLabel->resize(SumLabelWidth, 13);
     SumLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
     QFont bold = font();
     bold.setBold(true);
@@ -302,13 +306,25 @@ void TCartForm::CreateControls()
         QWidget::setTabOrder(CurrencyComboBox, PrintButton);
         QWidget::setTabOrder(PrintButton, BackButton);
     }
-    SumLabel->SetCaption(Q(AmtFormat(Total)));
+    ShowTotal();
     if (!previous) {
         ProgramMessageBox(this, OrderText(TOrderText::CartEmpty), MB_ICONINFORMATION | MB_OK);
         ClosePending = true;
         CloseWhenShown();
     }
     PrintButton->setEnabled(previous != nullptr);
+}
+
+void TCartForm::ShowTotal()
+{
+    // The whole amount is always seen: a total wider than the design's label
+    // grows to the left, its right edge staying where the design has it; the
+    // sign and the currency are never cut off.
+    const QString text = Q(AmtFormat(Total));
+    SumLabel->SetCaption(text);
+    const int right = SumLabelLeft + SumLabelWidth;
+    const int width = std::max(SumLabelWidth, SumLabel->fontMetrics().horizontalAdvance(text) + 1);
+    SumLabel->setGeometry(right - width, SumLabel->y(), width, SumLabel->height());
 }
 
 void TCartForm::DeleteControls()

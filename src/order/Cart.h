@@ -73,6 +73,7 @@ protected:
 
 private:
     void CreateDesignControls();
+    void ShowTotal();
     void ApplyTexts(const TCartTexts& texts);
     void FillCurrencies();
     // Closes the window; asked for while it is being shown, once the showing is over.

@@ -61,8 +61,18 @@ std::string PrintErrorText(const PrintError& error)
                                                 "geschrieben werden.",
                                                 "The file \"%1\" could not be written completely.")
                               : GermanOrEnglish("Der Druckauftrag für \"%1\" konnte nicht "
-                                                "vollständig erstellt werden.",
-                                                "The print job for \"%1\" could not be completed."),
+                                                "geschrieben werden.",
+                                                "The print job for \"%1\" could not be written."),
+                          {error.printer});
+        break;
+    case PrintFailure::NoAnswer:
+        text = FormatText(GermanOrEnglish("Der Drucker \"%1\" hat nicht geantwortet.",
+                                          "The printer \"%1\" did not answer."),
+                          {error.printer});
+        break;
+    case PrintFailure::Cancelled:
+        text = FormatText(GermanOrEnglish("Das Drucken auf \"%1\" wurde abgebrochen.",
+                                          "Printing on \"%1\" was cancelled."),
                           {error.printer});
         break;
     }
@@ -71,6 +81,13 @@ std::string PrintErrorText(const PrintError& error)
     text += GermanOrEnglish("\n\nDie Bestellung wurde nicht gedruckt; Ihr Einkaufskorb bleibt erhalten.",
                             "\n\nThe order form has not been printed; your shopping cart is kept.");
     return text;
+}
+
+std::string PrintWaitText(const std::string& printer)
+{
+    return FormatText(GermanOrEnglish("Das Bestellformular wird an den Drucker \"%1\" übergeben …",
+                                      "Handing the order form to the printer \"%1\" …"),
+                      {printer});
 }
 
 std::string ConvertErrorText(const EConvertError& error)

@@ -23,6 +23,8 @@ std::string FieldEmptyText(const std::string& name);
 std::string CardUnverifiedQuestion(const std::string& cardName);
 // The printer the user chose failed: which one, why, and that nothing was printed.
 std::string PrintErrorText(const PrintError& error);
+// Shown while the print service is slow to take the order form.
+std::string PrintWaitText(const std::string& printer);
 
 // What the user reads when a text is not a whole number.
 std::string ConvertErrorText(const EConvertError& error);

@@ -3,10 +3,14 @@
 #include "platform/Platform.h"
 #include "ui/Dialogs.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPrintEngine>
+#include <QPrinter>
 #include <QSaveFile>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -48,9 +52,40 @@ std::vector<std::pair<std::string, std::string>> JobOptions(const QPrinter& prin
     return options;
 }
 
+// A printout is complete when it is a whole PDF: its header at the start and
+// its end-of-file marker at the end.
+bool CompletePdf(const QByteArray& document)
+{
+    return document.startsWith("%PDF-") && document.trimmed().endsWith("%%EOF");
+}
+
+// One document on its way to the print service, on a thread of its own: the
+// window thread waits for it without blocking (a stalled print server must
+// not freeze the window) and may stop waiting.
+struct TSubmission {
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    SpoolResult result;
+    std::shared_ptr<SpoolHandover> handover = std::make_shared<SpoolHandover>();
+
+    bool WaitFor(int milliseconds)
+    {
+        std::unique_lock<std::mutex> hold(lock);
+        return finished.wait_for(hold, std::chrono::milliseconds(milliseconds), [this] { return done; });
+    }
+};
+
 } // namespace
 
-TPrintJob::TPrintJob(const QPrinter& chosen) : device_(QPrinter::HighResolution)
+WaitOutcome WaitUntilDone(const std::function<bool(int)>& done)
+{
+    while (!done(1000)) {
+    }
+    return WaitOutcome::Finished;
+}
+
+TPrintJob::TPrintJob(const QPrinter& chosen)
 {
     outputFile_ = chosen.outputFileName();
     if (outputFile_.isEmpty())
@@ -61,21 +96,20 @@ TPrintJob::TPrintJob(const QPrinter& chosen) : device_(QPrinter::HighResolution)
     if (!queue_.isEmpty())
         options_ = JobOptions(chosen);
 
-    // The printout itself is always a PDF of the chosen page layout, laid out
-    // at the one resolution the page helper is designed for.
-    device_.setOutputFormat(QPrinter::PdfFormat);
+    // The printout itself is always a PDF of the chosen page layout (its
+    // margins and full-page mode included), laid out at the one resolution
+    // the page helper is designed for. Its device is a plain PDF writer: a
+    // second printer object would ask the print service again.
     device_.setPageLayout(chosen.pageLayout());
-    device_.setFullPage(chosen.fullPage());
-    device_.setColorMode(chosen.colorMode());
-    device_.setDocName(title_);
-    device_.setCreator(chosen.creator());
     device_.setResolution(PrintResolution);
+    device_.setTitle(title_);
+    device_.setCreator(chosen.creator());
 }
 
 TPrintJob::~TPrintJob()
 {
-    // An unfinished job: the rendering goes with the temporary folder, the
-    // unfinished output file is discarded, nothing is sent.
+    // An unfinished job: the rendering stays in memory, the unfinished output
+    // file is discarded, nothing is sent.
     if (canvas_.isActive())
         canvas_.end();
 }
@@ -91,8 +125,6 @@ bool TPrintJob::Begin()
 {
     if (queue_.isEmpty() && outputFile_.isEmpty())
         return Fail(PrintFailure::NoPrinter, "");
-    if (!work_.isValid())
-        return Fail(PrintFailure::CannotOpen, work_.errorString().toStdString());
     if (!outputFile_.isEmpty()) {
         // Opened now so that a file that cannot be written stops the job
         // before anything is laid out; it gets its content only at the end.
@@ -103,41 +135,54 @@ bool TPrintJob::Begin()
             return Fail(PrintFailure::CannotOpen, why);
         }
     }
-    device_.setOutputFileName(work_.filePath("printout.pdf"));
-    if (!canvas_.begin(&device_))
+    // The PDF writer does not open its device itself.
+    if (!buffer_.open(QIODevice::WriteOnly) || !canvas_.begin(&device_))
         return Fail(PrintFailure::CannotOpen, "");
     return true;
 }
 
-bool TPrintJob::End()
+bool TPrintJob::End(const PrintServiceWait& wait)
 {
     if (!canvas_.isActive()) {
         if (error_.reason == PrintFailure::None)
             error_.reason = PrintFailure::CannotOpen;
         return false;
     }
-    const bool rendered = canvas_.end();
-    const QString pdfPath = work_.filePath("printout.pdf");
-    QFile pdf(pdfPath);
-    if (!rendered || !pdf.open(QIODevice::ReadOnly) || pdf.size() == 0)
-        return Fail(PrintFailure::WriteFailed, pdf.errorString().toStdString());
+    if (!canvas_.end() || !CompletePdf(document_))
+        return Fail(PrintFailure::WriteFailed, "");
 
     if (output_) {
-        const QByteArray bytes = pdf.readAll();
-        if (output_->write(bytes) != bytes.size() || !output_->commit()) {
-            const std::string why = output_->errorString().toStdString();
-            output_.reset();
-            return Fail(PrintFailure::WriteFailed, why);
-        }
+        // QSaveFile writes beside the file and renames only what was written
+        // completely: a full disk or a file-size limit leaves the old file.
+        const bool written = output_->write(document_) == document_.size() && output_->commit();
+        const std::string why = output_->errorString().toStdString();
         output_.reset();
-        return true;
+        return written ? true : Fail(PrintFailure::WriteFailed, why);
     }
 
-    pdf.close();
-    const SpoolResult sent = CurrentPlatform().SubmitPrintFile(
-        SpoolRequest{queue_.toStdString(), pdfPath.toStdString(), title_.toStdString(), options_});
-    QFile::remove(pdfPath);
-    if (!sent.Accepted())
-        return Fail(PrintFailure::Rejected, sent.error);
+    auto submission = std::make_shared<TSubmission>();
+    SpoolRequest request{queue_.toStdString(), document_.toStdString(), title_.toStdString(), options_,
+                         submission->handover};
+    Platform* platform = &CurrentPlatform();
+    // Detached: a print server that never answers keeps only this thread.
+    std::thread([submission, platform, request = std::move(request)] {
+        SpoolResult result = platform->SubmitPrintFile(request);
+        {
+            std::lock_guard<std::mutex> hold(submission->lock);
+            submission->result = std::move(result);
+            submission->done = true;
+        }
+        submission->finished.notify_all();
+    }).detach();
+
+    const WaitOutcome outcome = wait([submission](int ms) { return submission->WaitFor(ms); });
+    if (outcome != WaitOutcome::Finished && submission->handover->Abandon())
+        return Fail(outcome == WaitOutcome::TimedOut ? PrintFailure::NoAnswer : PrintFailure::Cancelled, "");
+    // Finished, or committed by the service just before the window gave up:
+    // the answer is on its way.
+    while (!submission->WaitFor(1000)) {
+    }
+    if (!submission->result.Accepted())
+        return Fail(PrintFailure::Rejected, submission->result.error);
     return true;
 }

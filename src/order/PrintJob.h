@@ -8,16 +8,22 @@
 //   TZkPrint page(job.Canvas(), job.Printer());          // zkPrint.h
 //   page.Setup(false);
 //   page.LineAt(420, "...");
-//   if (!job.End()) { show job.Error(); return; }
-#include <QPainter>
-#include <QPrinter>
-#include <QTemporaryDir>
+//   if (!job.End(wait)) { show job.Error(); return; }
+#include "ui/WaitDialog.h"
 
+#include <QBuffer>
+#include <QByteArray>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QString>
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+class QPrinter;
 class QSaveFile;
 
 // Every job is laid out at this resolution, whatever the printer's own: the
@@ -32,6 +38,8 @@ enum class PrintFailure {
     CannotOpen,  // the output could not be opened (file not creatable, no temporary file)
     Rejected,    // the print service refused the job (unknown queue, not accepting, not reachable)
     WriteFailed, // the printout could not be written completely
+    NoAnswer,    // the print service did not answer in time
+    Cancelled,   // the user stopped waiting for the print service
 };
 
 struct PrintError {
@@ -41,11 +49,19 @@ struct PrintError {
     std::string detail;  // the system's words, when it gave any
 };
 
+// How the window waits for the print service. Done(ms) waits up to ms
+// milliseconds and says whether the service has answered; the wait returns
+// Finished only once Done has said so.
+using PrintServiceWait = std::function<WaitOutcome(const std::function<bool(int)>& done)>;
+// Waits as long as it takes, showing nothing.
+WaitOutcome WaitUntilDone(const std::function<bool(int)>& done);
+
 // One print job on the printer that the print dialog left. The printout is
-// laid out on a PDF device of the chosen page layout at PrintResolution; at
-// the end it goes to the chosen queue through the print service (whose answer
-// is checked, see platform/CupsPrint.h) or, complete, to the chosen file. A job
-// that is not ended leaves nothing behind: no job, no file, no temporary file.
+// laid out in memory as a PDF of the chosen page layout at PrintResolution,
+// without asking the print service anything more; at the end the complete
+// document goes to the chosen queue through the print service (on a thread of
+// its own, whose answer is checked, see platform/CupsPrint.h) or to the chosen
+// file. A job that is not ended leaves nothing behind: no job, no file.
 class TPrintJob {
 public:
     explicit TPrintJob(const QPrinter& chosen);
@@ -56,10 +72,12 @@ public:
     // Opens the output and begins the document. False: see Error().
     bool Begin();
     // The device and its canvas; valid between Begin and End.
-    QPrinter& Printer() { return device_; }
+    QPagedPaintDevice& Printer() { return device_; }
     QPainter& Canvas() { return canvas_; }
-    // Ends the document and delivers it. False: see Error().
-    bool End();
+    // Ends the document and delivers it; Wait decides how long the window
+    // waits for the print service. False: see Error(); nothing was printed,
+    // and a job the service creates after a wait that gave up is cancelled.
+    bool End(const PrintServiceWait& wait = WaitUntilDone);
 
     const PrintError& Error() const { return error_; }
     // The printer's name as the user knows it: the queue or the file.
@@ -72,9 +90,10 @@ private:
     QString outputFile_; // the chosen file, or empty
     QString title_;
     std::vector<std::pair<std::string, std::string>> options_; // job options for the queue
-    QTemporaryDir work_;
-    QPrinter device_;
+    QByteArray document_; // the printout, laid out in memory
+    QBuffer buffer_{&document_};
+    QPdfWriter device_{&buffer_};
     QPainter canvas_;
-    std::unique_ptr<QSaveFile> output_;
+    std::unique_ptr<QSaveFile> output_; // the chosen file, written at the end
     PrintError error_;
 };

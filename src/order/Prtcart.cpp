@@ -566,7 +566,9 @@ bool TPrtCartForm::PrintOrderForm(QPrinter& printer, const TOrderFormTexts& text
     if (printed) {
         TZkPrint page(job.Canvas(), job.Printer());
         PrintSteps(page, texts);
-        printed = job.End();
+        const WaitRequest waiting{this, PrintWaitText(job.PrinterName()), PrintServiceMessageAfter,
+                                  PrintServiceLimit};
+        printed = job.End([&](const std::function<bool(int)>& done) { return WaitWithMessage(waiting, done); });
     }
     if (!printed)
         ProgramMessageBox(this, PrintErrorText(job.Error()), MB_ICONERROR | MB_OK);

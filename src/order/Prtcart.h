@@ -7,6 +7,7 @@
 
 #include <QDate>
 
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -88,6 +89,11 @@ public:
     bool Printed = false;
     // The card number of the last print attempt failed the plausibility check.
     bool CardUnverified = false;
+
+    // How long the window waits for the print service to take the order
+    // form, and after how long it shows that it waits (with a Cancel button).
+    std::chrono::milliseconds PrintServiceLimit{30000};
+    std::chrono::milliseconds PrintServiceMessageAfter{400};
 
     // The date printed on the order form; tests put a fixed day here.
     std::function<QDate()> Today = [] { return QDate::currentDate(); };

@@ -29,7 +29,7 @@ int MulDiv(int number, int numerator, int denominator)
 
 } // namespace
 
-TZkPrint::TZkPrint(QPainter& canvas, QPrinter& printer) : canvas_(canvas), printer_(printer) {}
+TZkPrint::TZkPrint(QPainter& canvas, QPagedPaintDevice& printer) : canvas_(canvas), printer_(printer) {}
 
 void TZkPrint::Setup(bool autoBreak)
 {
@@ -146,6 +146,7 @@ int TZkPrint::TextHeight() const
 
 int TZkPrint::PageBottom() const
 {
-    const QRect paint = printer_.pageLayout().paintRectPixels(printer_.resolution());
-    return printer_.fullPage() ? paint.bottom() + 1 : paint.height();
+    const QPageLayout layout = printer_.pageLayout();
+    const QRect paint = layout.paintRectPixels(printer_.logicalDpiY());
+    return layout.mode() == QPageLayout::FullPageMode ? paint.bottom() + 1 : paint.height();
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The page helper of the order form printout: lays out lines of text on the
 // pages of a print job (see PrintJob.h for the job itself).
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 
 #include <string>
 
@@ -13,7 +13,7 @@
 // bottom of the printable area goes to the top of a new page.
 class TZkPrint {
 public:
-    TZkPrint(QPainter& canvas, QPrinter& printer);
+    TZkPrint(QPainter& canvas, QPagedPaintDevice& printer);
 
     int CharWidth = 0;  // device pixels: width of "A" in the base font
     int BaseHeight = 0; // device pixels: height of "A" in the base font
@@ -54,6 +54,6 @@ private:
     int PageBottom() const; // bottom of the printable area in canvas coordinates
 
     QPainter& canvas_;
-    QPrinter& printer_;
+    QPagedPaintDevice& printer_;
     int pages_ = 1;
 };

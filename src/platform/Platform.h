@@ -5,6 +5,7 @@
 // (tests/support/FakePlatform.h). Whatever a
 // test must fake belongs here; plain file-system work goes through the file
 // layer (files/zkFileSys.h) instead.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <utility>
@@ -38,12 +39,41 @@ constexpr unsigned VerPlatformOther = 0xFFFF; // not Windows at all
 // Shell folder identifiers.
 constexpr int CsidlFonts = 0x0014;
 
-// A finished print file (PDF) for a queue of the system's print service.
+// The hand-over of one print job between the window that waits for it and
+// the thread that submits it. The window may stop waiting; the submitter
+// commits the job just before it reports it as taken. Whichever comes first
+// wins, so that an order the user was told had not been printed never comes
+// out of the printer later.
+class SpoolHandover {
+public:
+    // The window stops waiting. False when the job had already been committed.
+    bool Abandon()
+    {
+        int expected = Open;
+        return state_.compare_exchange_strong(expected, Abandoned) || expected == Abandoned;
+    }
+    // The submitter is about to report the job as taken. False when the window
+    // stopped waiting: the submitter then cancels the job and reports it as not taken.
+    bool Commit()
+    {
+        int expected = Open;
+        return state_.compare_exchange_strong(expected, Committed) || expected == Committed;
+    }
+    bool IsAbandoned() const { return state_.load() == Abandoned; }
+
+private:
+    enum : int { Open, Abandoned, Committed };
+    std::atomic<int> state_{Open};
+};
+
+// A finished print document (PDF) for a queue of the system's print service.
 struct SpoolRequest {
-    std::string queue; // queue name; an instance part ("queue/instance") is dropped
-    std::string file;  // the document
-    std::string title; // job name shown in the queue
+    std::string queue;    // queue name; an instance part ("queue/instance") is dropped
+    std::string document; // the document's bytes
+    std::string title;    // job name shown in the queue
     std::vector<std::pair<std::string, std::string>> options; // job options, in order
+    // Null when nobody stops waiting for the answer.
+    std::shared_ptr<SpoolHandover> handover;
 };
 
 // The print service's answer: whether it took the job, and when not, why.
@@ -99,8 +129,10 @@ public:
                               bool maximized) = 0;
 
     // --- printing -----------------------------------------------------------
-    // Hands a finished print file to a queue of the print service as one job
-    // and waits until the service has taken it or refused it.
+    // Hands a finished print document to a queue of the print service as one
+    // job and waits until the service has taken it or refused it. May be
+    // called on any thread. A job is committed through the request's hand-over
+    // before it is reported as taken; one that cannot be committed is cancelled.
     virtual SpoolResult SubmitPrintFile(const SpoolRequest& request) = 0;
 
     // --- PDF viewer ---------------------------------------------------------

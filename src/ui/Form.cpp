@@ -161,6 +161,10 @@ void TForm::showEvent(QShowEvent* event)
     if (event->spontaneous())
         return;
     showing_ = true;
+    // In place before the showing handler: a message it shows appears over
+    // the window, not where the window was before (the top left at first).
+    if (design_.centred)
+        CentreOnScreen();
     RunHandler([this] { FormShow(); });
     if (design_.centred)
         CentreOnScreen();

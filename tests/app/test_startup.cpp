@@ -7,8 +7,13 @@
 #include "ProgramState.h"
 #include "TestSupport.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fstream>
 
 TEST(TextHelpers, Table)
@@ -181,4 +186,36 @@ TEST(ColourDepth, PictureChoiceFallsBackAndNamesLastCandidate)
     SetMediaRoot(lower.Root());
     platform.bitsPerPixel = 8;
     EXPECT_EQ(pick(), lower.Root() + "qmsys/bmp/p_256.bmp");
+}
+
+// A file size limit never ends the program: from its start, a write beyond
+// the limit fails (and is reported) instead of killing the process with
+// SIGXFSZ, which would lose the customer's cart and entries.
+TEST(ProgramStart, IgnoresTheFileSizeSignalFromTheStart)
+{
+    MediaFixture media;
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(env);
+    program.start(GLYPHORA_STARTER, {QString::fromStdString(media.Root())});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const QString status = QString("/proc/%1/status").arg(program.processId());
+    auto ignored = [&] {
+        QFile file(status);
+        if (!file.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.startsWith("SigIgn:"))
+                return ((line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGXFSZ - 1)) & 1) != 0;
+        return false;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    bool seen = false;
+    while (!(seen = ignored()) && clock.elapsed() < 15000 && program.state() == QProcess::Running)
+        QThread::msleep(20);
+    program.kill();
+    program.waitForFinished(10000);
+    EXPECT_TRUE(seen) << "SIGXFSZ is not ignored while the program runs";
 }

@@ -9,6 +9,8 @@
 #include "order/PrintJob.h"
 #include "order/Prtcart.h"
 #include "order/zkPrint.h"
+#include "files/zkFileSys.h"
+#include "platform/linux/CupsPrint.h"
 #include "platform/linux/LinuxPlatform.h"
 #include "ui/PrintDialog.h"
 
@@ -18,6 +20,13 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
@@ -25,14 +34,21 @@
 #include <QPushButton>
 #include <QPageLayout>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -43,9 +59,7 @@ public:
     SpoolResult SubmitPrintFile(const SpoolRequest& request) override
     {
         requests.push_back(request);
-        QFile file(QString::fromStdString(request.file));
-        if (file.open(QIODevice::ReadOnly))
-            documents.push_back(file.readAll());
+        documents.push_back(QByteArray::fromStdString(request.document));
         return answer;
     }
     SpoolResult answer{17, ""};
@@ -219,8 +233,8 @@ TEST_F(CupsPrint, JobCarriesTheDialogsSettings)
                                      {"sides", "one-sided"}}));
     ASSERT_EQ(spooler.documents.size(), 1u);
     EXPECT_TRUE(spooler.documents[0].startsWith("%PDF-"));
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(sent.file))); // the rendering is gone
-    EXPECT_FALSE(QFile::exists(Output()));                        // nothing reached CUPS
+    EXPECT_TRUE(spooler.documents[0].trimmed().endsWith("%%EOF"));
+    EXPECT_FALSE(QFile::exists(Output())); // nothing reached CUPS
 
     // A refusal comes back with the service's words.
     spooler.answer = {0, "Unauthorized"};
@@ -319,4 +333,240 @@ TEST_F(CupsPrint, OrderFormThroughTheQueue)
         << message;
     EXPECT_EQ(boxes.boxes[2].owner, PrtCartForm);
     EXPECT_FALSE(QFile::exists(Output()));
+}
+
+namespace {
+
+// The process's file size limit, lowered for one scope (the hard limit stays,
+// so the old one can be restored). Writes beyond it fail with EFBIG.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        zkfile_sys::IgnoreFileSizeSignal();
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved_{};
+};
+
+// The private scheduler stopped (SIGSTOP) for one scope: it takes connections
+// and never answers, like a hung print server. A watchdog lets it go on after
+// a while, so that a test that waits for it on the window thread fails
+// instead of hanging.
+class StalledScheduler {
+public:
+    explicit StalledScheduler(pid_t pid) : pid_(pid)
+    {
+        ::kill(pid_, SIGSTOP);
+        watchdog_ = std::thread([this] {
+            std::unique_lock<std::mutex> hold(lock_);
+            if (!released_.wait_for(hold, std::chrono::seconds(20), [this] { return done_; }))
+                ::kill(pid_, SIGCONT);
+        });
+    }
+    ~StalledScheduler() { Resume(); }
+    void Resume()
+    {
+        {
+            std::lock_guard<std::mutex> hold(lock_);
+            done_ = true;
+        }
+        released_.notify_all();
+        if (watchdog_.joinable())
+            watchdog_.join();
+        ::kill(pid_, SIGCONT);
+    }
+
+private:
+    pid_t pid_;
+    std::mutex lock_;
+    std::condition_variable released_;
+    bool done_ = false;
+    std::thread watchdog_;
+};
+
+} // namespace
+
+// The order form printed while the process may write no more than 12 KiB to
+// any file (as with a full temporary folder or a small file size limit): the
+// queue gets the whole document, and a PDF file that cannot be written whole
+// is not written at all and is reported, with the order kept.
+TEST_F(CupsPrint, AFileSizeLimitCutsNoPrintout)
+{
+    ProgramStateGuard state;
+    BoxAnswerer boxes;
+    TOrderWindows windows(nullptr);
+    Language = 0;
+    for (TTextWindow* w : windows.TextWindows())
+        w->SetGerman();
+    QTemporaryDir files;
+    ASSERT_TRUE(files.isValid());
+    const QString pdf = files.filePath("order.pdf");
+    auto order = [&](const PrintDialogChoice& choice) {
+        CartItems[11].Count = 1;
+        boxes.boxes.clear();
+        boxes.answers = {IDYES}; // a German address
+        SetPrintDialogHook([&](QPrinter&) { return choice; });
+        ModalScript modal;
+        modal.steps.push_back([](QDialog*) { CartForm->PrintButton->click(); });
+        modal.steps.push_back([](QDialog*) {
+            PrtCartForm->NameEdit->setText("Erika Mustermann");
+            PrtCartForm->StreetEdit->setText("Hauptstraße 5");
+            PrtCartForm->ZipEdit->setText("10115");
+            PrtCartForm->TownEdit->setText("Berlin");
+            PrtCartForm->EmailEdit->setText("erika@example.org");
+            PrtCartForm->OKButton->click();
+        });
+        const FileSizeLimit limit(12 * 1024);
+        CartForm->ShowModal();
+        SetPrintDialogHook(nullptr);
+    };
+
+    order(ChooseQueue("glyphora-file"));
+    EXPECT_TRUE(PrtCartForm->Printed) << ::testing::PrintToString(boxes.Texts());
+    ASSERT_TRUE(WaitForOutput()) << "the queue wrote nothing";
+    const std::vector<std::string> lines = ReadPdf(Output().toStdString()).Lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Gesamtbetrag EUR 59,95"), 1)
+        << ::testing::PrintToString(lines);
+
+    order(ChoosePdfFile(pdf.toStdString()));
+    EXPECT_FALSE(PrtCartForm->Printed);
+    EXPECT_EQ(CartItems[11].Count, 1);
+    EXPECT_EQ(PrtCartForm->NameEdit->text(), "Erika Mustermann");
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[1].text.rfind("Die Datei \"" + pdf.toStdString() +
+                                        "\" konnte nicht vollständig geschrieben werden.\nGrund: ", 0), 0u)
+        << boxes.boxes[1].text;
+    EXPECT_EQ(boxes.boxes[1].owner, PrtCartForm);
+    EXPECT_EQ(QDir(files.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+              QStringList()); // neither the file nor a piece of it
+}
+
+// The print server stops answering once the printer is chosen. The window
+// never waits on it: a message shows that it waits, and past the limit the
+// order form stays with its entries and the cart, and says which printer did
+// not answer. Cancel does the same at once. The job that the server creates
+// when it comes back is cancelled, so that no order comes out that the user
+// was told had not been printed.
+TEST_F(CupsPrint, AHungPrintServerNeverFreezesTheWindow)
+{
+    ProgramStateGuard state;
+    BoxAnswerer boxes;
+    TOrderWindows windows(nullptr);
+    Language = 0;
+    for (TTextWindow* w : windows.TextWindows())
+        w->SetGerman();
+    PrtCartForm->PrintServiceLimit = std::chrono::milliseconds(1500);
+    PrtCartForm->PrintServiceMessageAfter = std::chrono::milliseconds(200);
+    QFile pidFile(QString::fromStdString(dir_ + "/cupsd.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t scheduler = pidFile.readAll().trimmed().toInt();
+    ASSERT_GT(scheduler, 0);
+
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "Cancel pressed" : "no answer");
+        CartItems[11].Count = 1;
+        boxes.boxes.clear();
+        boxes.answers = {IDYES};
+        std::unique_ptr<StalledScheduler> stalled;
+        SetPrintDialogHook([&](QPrinter& p) {
+            // The dialog is done with the print service: it hangs from now on.
+            p.setPrinterName("glyphora-file");
+            stalled = std::make_unique<StalledScheduler>(scheduler);
+            return ChooseQueue("glyphora-file");
+        });
+        std::string waitText;
+        QElapsedTimer clock;
+        ModalScript modal;
+        modal.steps.push_back([](QDialog*) { CartForm->PrintButton->click(); });
+        modal.steps.push_back([](QDialog*) {
+            PrtCartForm->NameEdit->setText("Erika Mustermann");
+            PrtCartForm->StreetEdit->setText("Hauptstraße 5");
+            PrtCartForm->ZipEdit->setText("10115");
+            PrtCartForm->TownEdit->setText("Berlin");
+            PrtCartForm->EmailEdit->setText("erika@example.org");
+            PrtCartForm->OKButton->click();
+        });
+        modal.steps.push_back([&](QDialog* waiting) {
+            if (auto* label = waiting->findChild<QLabel*>())
+                waitText = label->text().toStdString();
+            if (cancel) {
+                for (QPushButton* b : waiting->findChildren<QPushButton*>())
+                    if (b->text() == "Abbrechen")
+                        b->click();
+            } else {
+                QTRY_VERIFY_WITH_TIMEOUT(!waiting->isVisible(), 10000);
+            }
+        });
+        clock.start();
+        CartForm->ShowModal();
+        const qint64 elapsed = clock.elapsed();
+        SetPrintDialogHook(nullptr);
+
+        EXPECT_LT(elapsed, 10000) << "the window waited for the stalled print server";
+        EXPECT_EQ(waitText, "Das Bestellformular wird an den Drucker \"glyphora-file\" übergeben …");
+        EXPECT_EQ(modal.shown.size(), 3u); // cart, order form, the wait
+        EXPECT_FALSE(PrtCartForm->Printed);
+        EXPECT_EQ(CartItems[11].Count, 1);
+        EXPECT_EQ(PrtCartForm->NameEdit->text(), "Erika Mustermann");
+        ASSERT_EQ(boxes.boxes.size(), 2u) << ::testing::PrintToString(boxes.Texts());
+        const std::string expected = cancel ? "Das Drucken auf \"glyphora-file\" wurde abgebrochen."
+                                            : "Der Drucker \"glyphora-file\" hat nicht geantwortet.";
+        EXPECT_EQ(boxes.boxes[1].text.rfind(expected + "\n\nDie Bestellung wurde nicht gedruckt", 0), 0u)
+            << boxes.boxes[1].text;
+
+        // The server comes back: what it was given is cancelled, not printed.
+        stalled->Resume();
+        QThread::msleep(3000);
+        EXPECT_FALSE(QFile::exists(Output())) << "an abandoned order was printed";
+    }
+}
+
+// The hand-over itself, without a window: a job the server creates after the
+// caller gave up is cancelled; one it answers first is kept by the caller.
+TEST_F(CupsPrint, AnAbandonedJobIsCancelledWhenTheServerComesBack)
+{
+    QFile pidFile(QString::fromStdString(dir_ + "/cupsd.pid"));
+    ASSERT_TRUE(pidFile.open(QIODevice::ReadOnly));
+    const pid_t scheduler = pidFile.readAll().trimmed().toInt();
+    SpoolRequest request{"glyphora-file", {}, "Bestellung", {{"media", "A4"}},
+                         std::make_shared<SpoolHandover>()};
+    {
+        // A complete small PDF made here, as the program makes its printouts.
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(100, 100, "Bestellung");
+        painter.end();
+        request.document = buffer.data().toStdString();
+    }
+    SpoolResult result;
+    {
+        StalledScheduler stalled(scheduler);
+        std::thread submit([&] { result = CupsSubmit(request); });
+        QThread::msleep(300);
+        EXPECT_TRUE(request.handover->Abandon());
+        stalled.Resume();
+        submit.join();
+    }
+    EXPECT_FALSE(result.Accepted());
+    EXPECT_FALSE(request.handover->Commit());
+    QThread::msleep(2000);
+    EXPECT_FALSE(QFile::exists(Output())) << "an abandoned job was printed";
+
+    // Not given up: the job goes through, and the caller can no longer give up.
+    request.handover = std::make_shared<SpoolHandover>();
+    result = CupsSubmit(request);
+    EXPECT_TRUE(result.Accepted()) << result.error;
+    EXPECT_FALSE(request.handover->Abandon());
+    EXPECT_TRUE(WaitForOutput());
 }

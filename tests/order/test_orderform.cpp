@@ -94,6 +94,9 @@ protected:
         PrtCartForm->Today = [] { return QDate(2024, 3, 5); };
         SetPrintDialogHook([this](QPrinter& p) {
             ++dialogs;
+            // The layout of a PDF file, whatever the system's default queue
+            // (CUPS_SERVER) would give the printer: its own paper and margins.
+            p.setOutputFormat(QPrinter::PdfFormat);
             if (pageSize)
                 p.setPageSize(QPageSize(*pageSize));
             paint = p.pageLayout().paintRect(QPageLayout::Point);
@@ -659,8 +662,11 @@ TEST_F(OrderFormTest, FifteenProductsLoseNothingAtThePageBottom)
                                  "Gesamtbetrag EUR 7631,13", "Karteninhaber: Erika Mustermann",
                                  "Unterschrift", "Oder faxen Sie Ihre Bestellung an 0761 / 38 27 49"})
             EXPECT_EQ(std::count(lines.begin(), lines.end(), line), 1) << line;
+        // A word's box as pdftotext reads it may reach a fraction of a point
+        // past the font's descent; a line that is really cut reaches past the
+        // bottom by most of its height (about 10 points).
         for (const PdfWord& w : pdf.words)
-            EXPECT_LE(w.yMax, paint.bottom()) << w.text;
+            EXPECT_LE(w.yMax, paint.bottom() + 1.0) << w.text;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "order/zkEuro.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
+#include "ui/Dialogs.h"
 #include "FakePlatform.h"
 #include "ProgramState.h"
 #include "TestSupport.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -287,6 +289,61 @@ TEST_F(OrderWindowsTest, ShowingAnEmptyCartReportsItAndReturns)
     CartForm->ShowModal();
     EXPECT_EQ(modal.leftOpen, 1); // closed by the script, not by a close left waiting
     EXPECT_EQ(boxes.boxes.size(), 1u);
+}
+
+// The empty-cart message belongs to the cart window where it appears: the
+// window is already in its place (centred) when the message is asked for,
+// also at its very first showing.
+TEST_F(OrderWindowsTest, TheEmptyCartMessageAppearsOverItsWindow)
+{
+    SetLanguage(1);
+    QRect ownerAt;
+    SetMessageBoxHook([&](const MessageBoxRequest& box) {
+        if (box.owner)
+            ownerAt = box.owner->geometry();
+        return IDOK;
+    });
+    ModalScript modal;
+    CartForm->ShowModal();
+    SetMessageBoxHook(nullptr);
+    const QRect screen = CartForm->screen()->availableGeometry();
+    EXPECT_EQ(ownerAt.size(), QSize(535, 397));
+    EXPECT_LE((ownerAt.center() - screen.center()).manhattanLength(), 8)
+        << "the window was at " << ownerAt.x() << "," << ownerAt.y();
+}
+
+// However large the total, all of it shows: sign, currency and digits. A
+// total wider than the design's label grows to the left.
+TEST_F(OrderWindowsTest, TheTotalIsNeverCut)
+{
+    SetLanguage(0);
+    struct Case {
+        int count;
+        int currency; // position in the currency list
+    };
+    for (const Case c : {Case{1, 0}, Case{-2147483647 - 1, 0}, Case{-2147483647 - 1, 1},
+                         Case{-2147483647 - 1, 2}, Case{2147483647, 2}}) {
+        SCOPED_TRACE(std::to_string(c.count) + " in currency " + std::to_string(c.currency));
+        CartItems[11].Count = c.count;
+        ModalScript modal;
+        modal.steps.push_back([&](QDialog*) {
+            ChooseCurrency(c.currency);
+            const TLabel* sum = CartForm->SumLabel;
+            const QString text = sum->text();
+            if (c.count < 0)
+                EXPECT_TRUE(text.contains('-')) << text.toStdString();
+            EXPECT_GE(sum->contentsRect().width(), sum->fontMetrics().horizontalAdvance(text))
+                << text.toStdString();
+            EXPECT_EQ(sum->geometry().right(), 344 + 89 - 1); // the right edge stays
+            EXPECT_GE(sum->x(), 0);
+            if (c.count == 1)
+                EXPECT_EQ(sum->geometry(), QRect(344, 288, 89, 13));
+            CartForm->close();
+        });
+        CartForm->ShowModal();
+        EXPECT_EQ(modal.leftOpen, 0);
+        ChooseCurrency(0);
+    }
 }
 
 TEST_F(OrderWindowsTest, CurrencyChoiceRelabelsEveryAmountAndKeepsTheTotal)

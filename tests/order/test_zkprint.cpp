@@ -12,6 +12,7 @@
 #include <QFontInfo>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -51,7 +52,7 @@ Printout PrintPdf(const std::string& file, const std::function<void(TZkPrint&)>&
         ADD_FAILURE() << "job not begun: " << job.Error().detail;
         return out;
     }
-    EXPECT_EQ(job.Printer().resolution(), PrintResolution);
+    EXPECT_EQ(job.Printer().logicalDpiX(), PrintResolution);
     out.paint = job.Printer().pageLayout().paintRect(QPageLayout::Point);
     TZkPrint page(job.Canvas(), job.Printer());
     page.Setup(false);

@@ -73,12 +73,19 @@ public:
     }
 
     // printing: every request is kept; the answer is spoolResult (job 1 taken
-    // unless a test says otherwise).
+    // unless a test says otherwise). It comes on the submitting thread, after
+    // whileSubmitting (a stalled print service waits there); a job that the
+    // window stopped waiting for is cancelled, as the real print service's is.
     std::vector<SpoolRequest> spooled;
     SpoolResult spoolResult{1, ""};
+    std::function<void()> whileSubmitting;
     SpoolResult SubmitPrintFile(const SpoolRequest& request) override
     {
         spooled.push_back(request);
+        if (whileSubmitting)
+            whileSubmitting();
+        if (spoolResult.Accepted() && request.handover && !request.handover->Commit())
+            return {0, "cancelled"};
         return spoolResult;
     }
 

@@ -4,6 +4,7 @@
 // start, where loading it and what it pulls in costs time and memory.
 #include <dlfcn.h>
 
+#include <mutex>
 #include <string>
 
 class TLazyLibrary {
@@ -14,19 +15,17 @@ public:
     TLazyLibrary& operator=(const TLazyLibrary&) = delete;
 
     // The function Name of the library, loading the library at the first
-    // call; null when the library or the function cannot be found.
+    // call; null when the library or the function cannot be found. Safe on
+    // any thread (print jobs are handed over on threads of their own).
     template <class F> F* Function(const char* name)
     {
-        if (!tried_) {
-            tried_ = true;
-            handle_ = ::dlopen(soname_, RTLD_NOW | RTLD_LOCAL);
-        }
+        std::call_once(loaded_, [this] { handle_ = ::dlopen(soname_, RTLD_NOW | RTLD_LOCAL); });
         return handle_ ? reinterpret_cast<F*>(::dlsym(handle_, name)) : nullptr;
     }
     const char* Name() const { return soname_; }
 
 private:
     const char* soname_;
-    bool tried_ = false;
+    std::once_flag loaded_;
     void* handle_ = nullptr;
 };
