@@ -32,7 +32,9 @@ int main(int argc, char** argv)
         {"standard", Post({0, 1, 2, 3, 168, 257}, {})},
         {"custom", Post({0, 258, 260, 259, 3}, {"one", "two", "three"})},
         {"invalid", Post({3, 32768, 258}, {"x"})},
+        {"v1", Post({}, {}, 0x00010000)},
         {"v3", Post({}, {}, 0x00030000)},
+        {"v2_5", Post({}, {}, 0x00025000)},
     };
 
     auto write = [&](const std::string& sub, const std::string& name, const Bytes& b) {

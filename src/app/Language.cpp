@@ -5,7 +5,11 @@
 #include "platform/Platform.h"
 #include "ui/ControlKinds.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QTabBar>
+#include <QTranslator>
 #include <QWidget>
 
 const QString& TCaptionTriple::InColumn(int column) const
@@ -25,6 +29,41 @@ bool TCaptionTriple::Matches(const QString& caption) const
 void DetectSystemLanguage()
 {
     Language = LanguageForLocale(CurrentPlatform().ThreadLocale());
+}
+
+bool UseQtTranslation(int language)
+{
+    // One translator per application, its child; read on the first German
+    // switch, so that a start in English never touches the file.
+    static QPointer<QTranslator> german;
+    static QPointer<QCoreApplication> missingFor; // the file was looked for and not found
+    static bool installed = false;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return language != 0;
+    if (language != 0) {
+        if (german && installed)
+            QCoreApplication::removeTranslator(german);
+        installed = false;
+        return true;
+    }
+    if (!german) {
+        if (missingFor == app)
+            return false;
+        auto* translator = new QTranslator(app);
+        if (!translator->load(QStringLiteral("qtbase_de"),
+                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            delete translator;
+            missingFor = app;
+            return false;
+        }
+        german = translator;
+        installed = false;
+    }
+    // Installing tells every window; only a change of language is worth that.
+    if (!installed)
+        installed = QCoreApplication::installTranslator(german);
+    return installed;
 }
 
 namespace {

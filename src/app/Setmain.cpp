@@ -312,6 +312,7 @@ void TForm1::SwitchToGerman() { SwitchLanguage(0); }
 void TForm1::SwitchLanguage(int language)
 {
     Language = language;
+    UseQtTranslation(language); // Qt's own dialogs (printing) speak the same language
     EnglishPanel->setVisible(language == 0);
     GermanPanel->setVisible(language != 0);
     TranslateCaptions(this, Language, MainCaptions());

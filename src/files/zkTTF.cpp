@@ -91,9 +91,10 @@ std::string ByteStringToText(const std::uint8_t* p, std::size_t bytes, std::uint
     return out;
 }
 
-bool IsDecodedTable(const std::array<std::uint8_t, 4>& tag)
+// The tables a reader of names decodes.
+bool IsNameTable(const std::array<std::uint8_t, 4>& tag)
 {
-    for (const char* t : {"head", "OS/2", "name", "post"}) {
+    for (const char* t : {"head", "OS/2", "name"}) {
         if (std::memcmp(tag.data(), t, 4) == 0)
             return true;
     }
@@ -115,9 +116,9 @@ TTFMessageHandler SetTTFMessageHandler(TTFMessageHandler handler)
 
 // --- failures ------------------------------------------------------------------
 
-ETTFError::ETTFError(TFontDefect defect, const std::string& check, const std::string& unit,
-                     int line)
-    : EAssertionFailed(check, unit, line), defect_(defect)
+ETTFError::ETTFError(TFontDefect defect, const std::string& reason, const std::string& fileName,
+                     const std::string& unit, int line)
+    : EAssertionFailed(reason + " in " + fileName, unit, line), defect_(defect), reason_(reason)
 {
 }
 
@@ -267,7 +268,7 @@ void TTTFObject::Reset()
 
 void TTTFObject::Fail(TFontDefect defect, const std::string& what, int line) const
 {
-    throw ETTFError(defect, what + " in " + fileName_, kUnit, line);
+    throw ETTFError(defect, what, fileName_, kUnit, line);
 }
 
 void TTTFObject::LoadFromFile(const std::string& fileName)
@@ -281,10 +282,10 @@ void TTTFObject::LoadNamesFromFile(const std::string& fileName)
 }
 
 // namesOnly: for the readers of names (GetFontFullName, glyphora-fontinfo),
-// which need the name strings and nothing else. Only the four decoded tables
-// are copied into memory and the glyph names are not built; every check that
-// could fail the load still runs, so a font loads or fails exactly as with
-// LoadFromFile.
+// which need the name strings and nothing else. Only head, OS/2 and name are
+// copied into memory and "post" is not read; every other check that could fail
+// the load still runs, so a font loads or fails as with LoadFromFile unless its
+// "post" table is what fails.
 void TTTFObject::Load(const std::string& fileName, bool namesOnly)
 {
     Reset();
@@ -302,7 +303,8 @@ void TTTFObject::Load(const std::string& fileName, bool namesOnly)
     ReadHead();
     ReadOS2();
     ReadNames();
-    ReadGlyphNames();
+    if (!namesOnly_)
+        ReadGlyphNames();
 }
 
 int TTTFObject::FindTable(const std::string& tag) const
@@ -387,7 +389,7 @@ void TTTFObject::ReadTableDirectory()
     const int numTables = offsetTable_.numTables;
     if (numTables > kMaxTableDirEntries)
         Fail(TFontDefect::NotTrueType, "table directory has " + std::to_string(numTables) +
-                 " entries (at most " + std::to_string(kMaxTableDirEntries) + ")",
+                 " entries; at most " + std::to_string(kMaxTableDirEntries),
              __LINE__);
 
     std::vector<std::uint8_t> dir(static_cast<std::size_t>(numTables) * 16);
@@ -416,7 +418,7 @@ void TTTFObject::LoadTables()
 {
     if (LastTable() + 1 > kMaxTableBlocks)
         Fail(TFontDefect::NotTrueType, "font has " + std::to_string(LastTable() + 1) +
-                 " tables (at most " + std::to_string(kMaxTableBlocks) + " can be loaded)",
+                 " tables; at most " + std::to_string(kMaxTableBlocks) + " can be loaded",
              __LINE__);
     tableData_.clear();
     tableData_.reserve(tableDir_.size());
@@ -434,8 +436,8 @@ void TTTFObject::LoadTables()
         const std::int64_t len = entry.length;
         if (len > 0 && (off > size || len > size - off))
             Fail(TFontDefect::Damaged, "table \"" + TagToString(entry.tag.data()) +
-                     "\" runs past the end of the file (" + std::to_string(off) + " + " +
-                     std::to_string(len) + " > " + std::to_string(size) + ")",
+                     "\" runs past the end of the file: " + std::to_string(off) + " + " +
+                     std::to_string(len) + " > " + std::to_string(size),
                  __LINE__);
         first[i] = FindTable(TagToString(entry.tag.data())) == static_cast<int>(i);
         if (first[i])
@@ -448,7 +450,7 @@ void TTTFObject::LoadTables()
 
     for (std::size_t i = 0; i < tableDir_.size(); ++i) {
         const TTableDirEntry& entry = tableDir_[i];
-        if (!first[i] || (namesOnly_ && !IsDecodedTable(entry.tag))) {
+        if (!first[i] || (namesOnly_ && !IsNameTable(entry.tag))) {
             tableData_.emplace_back();
             continue;
         }
@@ -551,7 +553,7 @@ void TTTFObject::ReadNames()
     const std::uint16_t stringOffset = U16(header + 4);
     if (format != 0)
         Fail(TFontDefect::Unsupported,
-             "name table of format " + std::to_string(format) + " (only format 0 is read)",
+             "name table of format " + std::to_string(format) + "; only format 0 is read",
              __LINE__);
 
     // Only this much of a string is ever kept: 255 UTF-16 units or 255 bytes.
@@ -594,14 +596,24 @@ void TTTFObject::ReadGlyphNames()
     std::uint8_t header[34] = {};
     const std::int64_t indexStart = postStart + ReadAt(postStart, header, sizeof header, t);
     const std::uint32_t version = U32(header);
-    const std::uint16_t numGlyphs = U16(header + 32);
-    if (version != 0x00020000u) {
+    glyphNames_.clear();
+    switch (version) {
+    case 0x00010000u: // the font's glyphs are the standard Macintosh set, in its order
+        glyphNames_.assign(MacGlyphNames.begin(), MacGlyphNames.end());
+        return;
+    case 0x00030000u: // no glyph names
+        return;
+    case 0x00020000u:
+        break;
+    default: {
         char v[16];
         std::snprintf(v, sizeof v, "0x%08X", static_cast<unsigned>(version));
         Fail(TFontDefect::Unsupported,
-             std::string("post table of version ") + v + " (only version 2.0 has glyph names)",
+             std::string("post table of version ") + v + "; versions 1.0, 2.0 and 3.0 are read",
              __LINE__);
     }
+    }
+    const std::uint16_t numGlyphs = U16(header + 32);
 
     // Index entries the file does not hold count as 0 (.notdef).
     std::vector<std::uint8_t> indexBytes(2 * std::size_t{numGlyphs}, 0);
@@ -609,24 +621,10 @@ void TTTFObject::ReadGlyphNames()
     const std::int64_t poolStart = indexStart + 2 * std::int64_t{numGlyphs};
 
     int poolNeeded = 0; // how many pool strings the indices reach
-    bool anyInvalid = false;
     for (int g = 0; g < numGlyphs; ++g) {
         const int index = U16(indexBytes.data() + 2 * g);
         if (index >= kMacGlyphCount && index < 32768)
             poolNeeded = std::max(poolNeeded, index - kMacGlyphCount + 1);
-        anyInvalid = anyInvalid || index >= 32768;
-    }
-
-    if (namesOnly_) {
-        // The pool is read forward from its start, so the only way the walk
-        // below can fail is a start beyond the end of the file.
-        if (poolNeeded > 0) {
-            std::uint8_t probe;
-            ReadAt(poolStart, &probe, 1, t);
-        }
-        if (anyInvalid)
-            ShowMessage("invalid glyphIndex");
-        return;
     }
 
     // The pool of length-prefixed strings, read once in order up to the last
@@ -647,7 +645,6 @@ void TTTFObject::ReadGlyphNames()
             break;
     }
 
-    glyphNames_.clear();
     glyphNames_.reserve(numGlyphs);
     bool invalidShown = false;
     for (int g = 0; g < numGlyphs; ++g) {

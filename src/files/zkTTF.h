@@ -5,9 +5,10 @@
 // loads the raw bytes of every table and decodes "head", "OS/2", "name" (the
 // strings of name IDs 0 to 20) and "post" (the glyph names). It is strict: a
 // font without one of these four tables, with a "name" table of another format
-// than 0 or a "post" table of another version than 2.0, and a font whose
-// directory or tables run past the end of the file, fail to load with
-// ETTFError (an EAssertionFailed naming zkTTF and the file).
+// than 0 or a "post" table of a version other than 1.0, 2.0 and 3.0, and a
+// font whose directory or tables run past the end of the file, fail to load
+// with ETTFError (an EAssertionFailed naming zkTTF and the file). Reading the
+// names alone (LoadNamesFromFile, GetFontFullName) leaves "post" aside.
 //
 // What it loads is bounded by the file: each tag's table once (a directory
 // that repeats a tag gets the first one), never more bytes in all than the
@@ -39,18 +40,23 @@ enum class TFontDefect {
     Damaged,     // the file ends before its directory, a table or a string does,
                  // or its tables claim more bytes than the file has
     NotTrueType, // no table directory, or a table the reader needs is missing
-    Unsupported, // a "name" table of another format than 0, a "post" table of
-                 // another version than 2.0
+    Unsupported, // a "name" table of another format than 0; for the full load
+                 // also a "post" table of a version other than 1.0, 2.0, 3.0
     Unreadable,  // the file cannot be opened or read at all
 };
 
 class ETTFError : public EAssertionFailed {
 public:
-    ETTFError(TFontDefect defect, const std::string& check, const std::string& unit, int line);
+    // `reason` says what is wrong; the check text adds the file's name to it.
+    ETTFError(TFontDefect defect, const std::string& reason, const std::string& fileName,
+              const std::string& unit, int line);
     TFontDefect Defect() const { return defect_; }
+    // What is wrong, without the file's name, the unit and the line.
+    const std::string& Reason() const { return reason_; }
 
 private:
     TFontDefect defect_;
+    std::string reason_;
 };
 
 // The defect a failure of the reader (or of the file library under it) stands for.
@@ -169,10 +175,11 @@ public:
     // failure propagates and ends the load. The file stays open until the
     // object is destroyed.
     void LoadFromFile(const std::string& fileName);
-    // The same load for a reader of names: Names() and the records as
-    // LoadFromFile gives them, no glyph names (GlyphNames() stays empty), and
-    // only the four decoded tables in TableData(). It fails exactly when
-    // LoadFromFile fails.
+    // The same load for a reader of names: Names() and the head, OS/2 and
+    // name records as LoadFromFile gives them, and only those three tables in
+    // TableData(). The "post" table is neither needed nor read (GlyphNames()
+    // stays empty): a font fails here exactly when LoadFromFile fails for a
+    // reason other than its "post" table.
     void LoadNamesFromFile(const std::string& fileName);
 
     // Index of the first directory entry whose tag is exactly `tag` (case
@@ -188,6 +195,9 @@ public:
     const THeadRecord& Head() const { return head_; }
     const TOS2Record& OS2() const { return os2_; }
     const TNameRecord& Names() const { return names_; }
+    // One name per glyph from "post": version 2.0 names each glyph, version
+    // 1.0 stands for the 258 glyphs of the standard Macintosh order
+    // (MacGlyphNames), version 3.0 names none (empty).
     const std::vector<std::string>& GlyphNames() const { return glyphNames_; }
     // Raw bytes of each table in directory order. A later entry of a tag that
     // the directory repeats holds no bytes (lookups find the first one).

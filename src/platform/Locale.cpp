@@ -1,6 +1,7 @@
 #include "platform/Locale.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 unsigned LocaleIdFromName(const std::string& name)
@@ -31,4 +32,14 @@ unsigned LocaleIdFromName(const std::string& name)
 int LanguageForLocale(unsigned localeId)
 {
     return (localeId & 0x3FF) == LangGerman ? 0 : 1;
+}
+
+std::string MessageLocaleName()
+{
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(var);
+        if (value && *value)
+            return value;
+    }
+    return {};
 }

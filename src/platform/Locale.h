@@ -15,3 +15,8 @@ constexpr unsigned LangEnglish = 0x09;
 // 10 bits): 0 (German) for every German locale, 1 (English) for all others,
 // 0 (unknown) included.
 int LanguageForLocale(unsigned localeId);
+
+// The name of the locale that governs messages, as POSIX systems choose it:
+// the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty; empty
+// when none is.
+std::string MessageLocaleName();

@@ -16,6 +16,8 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -33,7 +35,11 @@ protected:
         TestApp();
         platform.threadLocale = 0x0409;
     }
-    void TearDown() override { DestroyWindows(); }
+    void TearDown() override
+    {
+        DestroyWindows();
+        UseQtTranslation(1); // the next test starts with Qt in English
+    }
     // Creates the windows for a program started as "<root>start <params>".
     bool Start(const MediaFixture& media, std::vector<std::string> params = {})
     {
@@ -369,6 +375,38 @@ TEST_F(MainWindowTest, FlagsSwitchCaptionsTitleAndOtherWindows)
     EXPECT_EQ(log[1], "fonts de");
     EXPECT_EQ(log[2], "pdf en");
     EXPECT_EQ(log[3], "fonts en");
+}
+
+// Qt's own dialogs follow the switch: the print dialog, its page setup and
+// the standard buttons take their texts from Qt's translation when they are
+// made.
+TEST_F(MainWindowTest, QtDialogsSpeakTheInterfaceLanguage)
+{
+    if (!QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + "/qtbase_de.qm"))
+        GTEST_SKIP() << "Qt's German translation is not installed (qt6-translations-l10n)";
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    auto texts = [] {
+        return QStringList{QCoreApplication::translate("QPrintDialog", "Print"),
+                           QCoreApplication::translate("QPlatformTheme", "Cancel"),
+                           QCoreApplication::translate("QPageSetupWidget", "Paper")};
+    };
+    const QStringList english{"Print", "Cancel", "Paper"};
+    const QStringList german{"Drucken", "Abbrechen", "Papier"};
+    EXPECT_EQ(texts(), english); // nothing before the first German switch
+    for (int round = 0; round < 2; ++round) {
+        Form1->SwitchToGerman();
+        EXPECT_EQ(texts(), german) << round;
+        Form1->SwitchToEnglish();
+        EXPECT_EQ(texts(), english) << round;
+    }
+    // Through the system's locale as at the first show, too.
+    platform.threadLocale = 0x0407;
+    Form1->ChooseLanguage();
+    EXPECT_EQ(texts(), german);
+    Form1->SwitchToGerman(); // a second German switch changes nothing
+    Form1->SwitchToEnglish();
+    EXPECT_EQ(texts(), english);
 }
 
 TEST_F(MainWindowTest, SwitchWithoutEnglishTitleStillTellsTheOtherWindows)

@@ -201,6 +201,10 @@ TEST(GlyphNames, InvalidIndexShowsOneMessageAndLoadingGoesOn)
     EXPECT_EQ(font.GlyphNames(), (std::vector<std::string>{"space", "", "", "after", ""}));
     EXPECT_EQ(catcher.messages, std::vector<std::string>{"invalid glyphIndex"});
     EXPECT_EQ(font.Names()[4], "Test Font");
+    // The names alone never read the glyph names, nor complain about them.
+    catcher.messages.clear();
+    EXPECT_EQ(GetFontFullName(path), "Test Font");
+    EXPECT_TRUE(catcher.messages.empty());
 }
 
 TEST(GlyphNames, ManyCustomNamesAreIndexedOnce)
@@ -248,14 +252,7 @@ std::vector<RejectCase> RejectCases()
         {"os2_tag_in_lower_case", ttfw::Font({{"head", head}, {"os/2", os2}, {"name", name}, {"post", post}}),
          "\"OS/2\" missing"},
         {"no_name", ttfw::Font({{"head", head}, {"OS/2", os2}, {"post", post}}), "\"name\" missing"},
-        {"no_post", ttfw::Font({{"head", head}, {"OS/2", os2}, {"name", name}}), "\"post\" missing"},
         {"name_format_1", FontWithName(ttfw::Name({ttfw::MsName(4, "x")}, 1)), "name table of format 1",
-         TFontDefect::Unsupported},
-        {"post_version_3", FontWithPost(ttfw::Post({}, {}, 0x00030000)), "post table of version 0x00030000",
-         TFontDefect::Unsupported},
-        {"post_version_1", FontWithPost(ttfw::Post({}, {}, 0x00010000)), "post table of version 0x00010000",
-         TFontDefect::Unsupported},
-        {"post_version_2_5", FontWithPost(ttfw::Post({}, {}, 0x00025000)), "post table of version 0x00025000",
          TFontDefect::Unsupported},
         {"empty_file", Bytes{}, "\"head\" missing"},
         {"not_a_font", ttfw::Latin("This is a text file, not a font.\n"), "table directory has"},
@@ -287,6 +284,57 @@ TEST_P(Rejects, FailWithAnAssertionNamingUnitAndFile)
 
 INSTANTIATE_TEST_SUITE_P(Ttf, Rejects, ::testing::ValuesIn(RejectCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The "post" table through both paths: the names never depend on it; the
+// full load takes the versions with standard names (1.0), own names (2.0) and
+// no names (3.0), and fails on any other version or a missing table.
+TEST(PostVersions, NamePathIgnoresPostFullLoadTakesTheKnownVersions)
+{
+    const std::vector<std::string> standard(MacGlyphNames.begin(), MacGlyphNames.end());
+    const std::vector<std::string> own = {".notdef", "space", "own"};
+    struct Case {
+        const char* name;
+        Bytes font;
+        std::vector<std::string> glyphs; // of the full load
+        std::string failure;             // part of the full load's failure, or empty
+        TFontDefect defect = TFontDefect::Unsupported;
+    } cases[] = {
+        {"1.0", FontWithPost(ttfw::Post({}, {}, 0x00010000)), standard, ""},
+        {"2.0", FontWithPost(ttfw::Post({0, 3, 258}, {"own"})), own, ""},
+        {"3.0", FontWithPost(ttfw::Post({}, {}, 0x00030000)), {}, ""},
+        {"2.5", FontWithPost(ttfw::Post({}, {}, 0x00025000)), {}, "post table of version 0x00025000"},
+        {"4.0", FontWithPost(ttfw::Post({}, {}, 0x00040000)), {}, "post table of version 0x00040000"},
+        {"0.0", FontWithPost(ttfw::Post({}, {}, 0)), {}, "post table of version 0x00000000"},
+        {"none", ttfw::Font({{"head", ttfw::Head()}, {"OS/2", DefaultOS2()}, {"name", DefaultName()}}), {},
+         "\"post\" missing", TFontDefect::NotTrueType},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.Write("font.ttf", c.font);
+        MessageCatcher catcher;
+        EXPECT_EQ(GetFontFullName(path), "Test Font");
+        {
+            TTTFObject names;
+            names.LoadNamesFromFile(path);
+            EXPECT_EQ(names.Names()[4], "Test Font");
+            EXPECT_TRUE(names.GlyphNames().empty());
+        }
+        try {
+            TTTFObject font;
+            font.LoadFromFile(path);
+            EXPECT_TRUE(c.failure.empty()) << "loaded";
+            EXPECT_EQ(font.Names()[4], "Test Font");
+            EXPECT_EQ(font.GlyphNames(), c.glyphs);
+        } catch (const ETTFError& e) {
+            EXPECT_TRUE(!c.failure.empty() && Contains(e.what(), c.failure)) << e.what();
+            EXPECT_EQ(e.Defect(), c.defect);
+            EXPECT_EQ(e.Unit(), "zkTTF");
+            EXPECT_TRUE(Contains(e.what(), path)) << e.what();
+        }
+        EXPECT_TRUE(catcher.messages.empty());
+    }
+}
 
 TEST(Tables, TagsCompareExactly)
 {
@@ -445,8 +493,9 @@ TEST(FullName, ReadersShareAFontAWriterDoesNot)
 
 // --- damaged files ------------------------------------------------------------------------
 
-// GetFontFullName skips what the name does not need (other tables, glyph
-// names); it must still load or fail exactly as LoadFromFile does.
+// GetFontFullName skips what the name does not need (other tables, the
+// "post" table); where "post" is sound it must load or fail exactly as
+// LoadFromFile does, without the remarks about glyph names.
 struct Outcome {
     bool loaded;
     std::string text; // the full name, or the failure's message
@@ -469,6 +518,13 @@ Outcome ViaObject(const std::string& path)
     } catch (const std::runtime_error& e) {
         return {false, e.what(), catcher.messages};
     }
+}
+
+// What the name path should give where the full load gave `full`.
+Outcome WithoutGlyphRemarks(Outcome full)
+{
+    std::erase(full.messages, std::string("invalid glyphIndex"));
+    return full;
 }
 
 Outcome ViaFullName(const std::string& path)
@@ -529,7 +585,7 @@ TEST(Damaged, TablesBeyondTheFileAreRejected)
             EXPECT_EQ(FontDefectOf(e), TFontDefect::Damaged);
             EXPECT_TRUE(Contains(e.what(), path)) << e.what();
         }
-        EXPECT_EQ(ViaFullName(path), ViaObject(path));
+        EXPECT_EQ(ViaFullName(path), WithoutGlyphRemarks(ViaObject(path)));
     }
 }
 
@@ -597,7 +653,7 @@ TEST(Damaged, EveryTruncationFailsCleanly)
     for (std::size_t len = 0; len <= font.size(); ++len) {
         ttfw::WriteFile(path, Bytes(font.begin(), font.begin() + static_cast<std::ptrdiff_t>(len)));
         const Outcome full = ViaFullName(path);
-        EXPECT_EQ(full, ViaObject(path)) << len;
+        EXPECT_EQ(full, WithoutGlyphRemarks(ViaObject(path))) << len;
         if (full.loaded) {
             EXPECT_TRUE(IsValidUtf8(full.text));
             ++loaded;
@@ -634,12 +690,19 @@ TEST(SystemFonts, EveryTrueTypeFileLoadsOrFailsClearly)
                 EXPECT_LE(n.size(), 255u) << path;
                 EXPECT_TRUE(IsValidUtf8(n)) << path;
             }
-            EXPECT_FALSE(font.GlyphNames().empty()) << path;
+            // Only a "post" table of version 3.0 names no glyphs.
+            const auto& post = font.TableData(font.IndexOfTable("post"));
+            const bool noNames = post.size() >= 4 && post[0] == 0 && post[1] == 3 && post[2] == 0 && post[3] == 0;
+            EXPECT_EQ(font.GlyphNames().empty(), noNames) << path;
         } catch (const std::runtime_error& e) {
             ++failed;
             EXPECT_TRUE(Contains(e.what(), path)) << e.what();
         }
-        EXPECT_EQ(ViaFullName(path), ViaObject(path));
+        const Outcome full = WithoutGlyphRemarks(ViaObject(path));
+        if (full.loaded || !Contains(full.text, "post table of version"))
+            EXPECT_EQ(ViaFullName(path), full);
+        else
+            EXPECT_TRUE(ViaFullName(path).loaded) << path;
     }
     std::cout << "[ fonts    ] " << loaded << " loaded, " << failed << " rejected\n";
     if (loaded + failed == 0)

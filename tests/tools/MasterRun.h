@@ -71,16 +71,16 @@ inline std::uint32_t Be32(const std::string& s, std::size_t at)
            (std::uint32_t(std::uint8_t(s[at + 2])) << 8) | std::uint8_t(s[at + 3]);
 }
 
-// A copy of a font whose "post" table claims version 3.0, which the
-// program's reader refuses.
-inline std::string WithPostVersion3(std::string font)
+// A copy of a font whose "name" table claims format 1, which the program's
+// reader refuses.
+inline std::string WithNameFormat1(std::string font)
 {
     const int tables = (std::uint8_t(font[4]) << 8) | std::uint8_t(font[5]);
     for (int i = 0; i < tables; ++i) {
         const std::size_t entry = 12 + 16 * static_cast<std::size_t>(i);
-        if (font.compare(entry, 4, "post") == 0) {
+        if (font.compare(entry, 4, "name") == 0) {
             const std::uint32_t offset = Be32(font, entry + 8);
-            font.replace(offset, 4, std::string("\x00\x03\x00\x00", 4));
+            font.replace(offset, 2, std::string("\x00\x01", 2));
         }
     }
     return font;
@@ -141,7 +141,7 @@ inline fs::path PrepareFonts(const std::string& name)
         fs::create_symlink(source, fonts / source.filename());
     }
     WriteBytes(fonts / "Rejected.ttf",
-               WithPostVersion3(ReadBytes("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")));
+               WithNameFormat1(ReadBytes("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf")));
     WriteBytes(fonts / "Broken.ttf", "this is no font at all");
     return work;
 }

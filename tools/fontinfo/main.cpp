@@ -9,9 +9,14 @@
 //   FILE <TAB> name <TAB> ID <TAB> text          (--names, IDs 0 to 20)
 //   FILE <TAB> glyph <TAB> index <TAB> name      (--glyphs)
 //   FILE <TAB> error <TAB> message               (a file the reader rejects)
+// Messages are German under a German locale (LC_ALL, LC_MESSAGES, LANG),
+// English otherwise.
 // Tabs, line breaks and other control bytes inside a field are written as
 // \t, \n, \r or \xNN, and a backslash as \\, so that every record stays on its
 // line. The exit code is 1 when any file was rejected, 2 on a usage error.
+#include "ToolTexts.h"
+
+#include "core/Texts.h"
 #include "files/zkTTF.h"
 
 #include <cstdio>
@@ -47,18 +52,26 @@ std::string Escape(const std::string& text, bool escapeNonAscii)
 
 void Usage(std::ostream& out)
 {
-    out << "usage: glyphora-fontinfo [--names] [--glyphs] FILE...\n"
-           "Reads TrueType files as the installer does and prints, tab-separated:\n"
-           "  FILE  full name\n"
-           "  FILE  name   ID     text   (--names: name IDs 0 to 20)\n"
-           "  FILE  glyph  index  name   (--glyphs)\n"
-           "  FILE  error  message       (files the reader rejects; exit code 1)\n";
+    out << GermanOrEnglish(
+        "Aufruf: glyphora-fontinfo [--names] [--glyphs] DATEI...\n"
+        "Liest TrueType-Dateien wie die Installation und gibt, durch Tabulatoren getrennt, aus:\n"
+        "  DATEI  vollständiger Name\n"
+        "  DATEI  name   ID     Text      (--names: Namens-IDs 0 bis 20)\n"
+        "  DATEI  glyph  Index  Name      (--glyphs)\n"
+        "  DATEI  error  Meldung          (Dateien, die der Leser ablehnt; Rückgabewert 1)\n",
+        "usage: glyphora-fontinfo [--names] [--glyphs] FILE...\n"
+        "Reads TrueType files as the installer does and prints, tab-separated:\n"
+        "  FILE  full name\n"
+        "  FILE  name   ID     text   (--names: name IDs 0 to 20)\n"
+        "  FILE  glyph  index  name   (--glyphs)\n"
+        "  FILE  error  message       (files the reader rejects; exit code 1)\n");
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    ChooseToolLanguage();
     bool names = false, glyphs = false, optionsDone = false;
     std::vector<std::string> files;
     for (int i = 1; i < argc; ++i) {
@@ -73,7 +86,9 @@ int main(int argc, char** argv)
             Usage(std::cout);
             return 0;
         } else if (!optionsDone && arg.size() > 1 && arg[0] == '-') {
-            std::cerr << "glyphora-fontinfo: unknown option " << arg << "\n";
+            std::cerr << "glyphora-fontinfo: "
+                      << FormatText(GermanOrEnglish("unbekannte Option %1", "unknown option %1"), {arg})
+                      << "\n";
             Usage(std::cerr);
             return 2;
         } else {
@@ -88,12 +103,11 @@ int main(int argc, char** argv)
     std::ios::sync_with_stdio(false);
     std::string current;
     // No message boxes here: what the reader would show goes to standard error.
-    SetTTFMessageHandler([&current](const std::string& text) {
-        std::cerr << "glyphora-fontinfo: " << current << ": " << text << "\n";
-    });
-    SetFileMessageHandler([&current](const std::string& text) {
-        std::cerr << "glyphora-fontinfo: " << current << ": " << text << "\n";
-    });
+    auto remark = [&current](const std::string& text) {
+        std::cerr << "glyphora-fontinfo: " << current << ": " << LibraryRemarkText(text) << "\n";
+    };
+    SetTTFMessageHandler(remark);
+    SetFileMessageHandler(remark);
 
     bool anyRejected = false;
     for (const std::string& file : files) {
@@ -121,7 +135,9 @@ int main(int argc, char** argv)
             }
         } catch (const std::exception& e) {
             anyRejected = true;
-            std::cout << f << "\terror\t" << Escape(e.what(), false) << '\n';
+            // The reader's exceptions carry its unit and line for the program's
+            // error box; the tool says what is wrong in the user's language.
+            std::cout << f << "\terror\t" << Escape(FontRefusalText(e), false) << '\n';
         }
     }
     std::cout.flush();

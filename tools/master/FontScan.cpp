@@ -2,7 +2,10 @@
 // into the groups of the CD.
 #include "Master.h"
 
+#include "ToolTexts.h"
+
 #include "core/Globals.h"
+#include "core/Texts.h"
 #include "files/zkTTF.h"
 #include "fonts/FontList.h"
 
@@ -305,16 +308,20 @@ std::vector<Family> CollectFamilies(const std::vector<std::string>& files, const
         try {
             fullName = GetFontFullName(path);
         } catch (const std::exception& e) {
-            log("skip " + path + ": " + e.what());
+            log(FormatText(GermanOrEnglish("übergangen: %1: ", "skip %1: "), {path}) + FontRefusalText(e));
             continue;
         }
         if (fullName.empty()) {
-            log("skip " + path + ": the font has no full name");
+            log(FormatText(GermanOrEnglish("übergangen: %1: Die Schrift hat keinen vollständigen Namen.",
+                                "skip %1: the font has no full name"),
+                {path}));
             continue;
         }
         std::optional<FaceInfo> info = QueryFace(path);
         if (!info) {
-            log("skip " + path + ": fontconfig cannot read it");
+            log(FormatText(GermanOrEnglish("übergangen: %1: fontconfig kann sie nicht lesen.",
+                                "skip %1: fontconfig cannot read it"),
+                {path}));
             continue;
         }
         if (info->face.width != 100)
@@ -335,7 +342,9 @@ std::vector<Family> CollectFamilies(const std::vector<std::string>& files, const
         bool encodable = false;
         Utf8ToCp1252(name, '?', &encodable);
         if (!encodable) {
-            log("skip family " + name + ": its name has characters outside Windows-1252");
+            log(FormatText(GermanOrEnglish("Familie übergangen: %1: Ihr Name hat Zeichen außerhalb von Windows-1252.",
+                                "skip family %1: its name has characters outside Windows-1252"),
+                {name}));
             continue;
         }
         if (script < 0) {
@@ -348,14 +357,18 @@ std::vector<Family> CollectFamilies(const std::vector<std::string>& files, const
         family.script = script;
         family.faces = AssignSlots(faces);
         if (!family.faces[Regular]) {
-            log("skip family " + name + ": no regular style");
+            log(FormatText(GermanOrEnglish("Familie übergangen: %1: kein normaler Schnitt.",
+                                "skip family %1: no regular style"),
+                {name}));
             continue;
         }
         families.push_back(std::move(family));
     }
     if (noScriptCount)
-        log("left out " + std::to_string(noScriptCount) +
-            " families of scripts the sample texts do not cover: " + noScript);
+        log(FormatText(GermanOrEnglish("%1 Familien in Schriftsystemen ausgelassen, die die Mustertexte "
+                                       "nicht abdecken: %2",
+                                       "left out %1 families of scripts the sample texts do not cover: %2"),
+                       {std::to_string(noScriptCount), noScript}));
     return families;
 }
 

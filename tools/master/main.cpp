@@ -8,7 +8,9 @@
 // Tree and image are built under hidden sibling names and renamed into place
 // only when both are complete.
 #include "Master.h"
+#include "ToolTexts.h"
 
+#include "core/Texts.h"
 #include "files/zkTTF.h"
 #include "fonts/FontList.h"
 
@@ -31,17 +33,30 @@ using namespace master;
 
 namespace {
 
-const char* const Usage =
-    "usage: glyphora-master --out DIR [--fonts DIR]... [--jobs N] [--program FILE] [--iso FILE]\n"
-    "  --out DIR       folder to write the CD tree into (replaced when it holds an earlier tree)\n"
-    "  --fonts DIR     folder to take TrueType fonts from, searched recursively; may be repeated\n"
-    "                  (default: /usr/share/fonts and /usr/local/share/fonts)\n"
-    "  --jobs N        pictures and sample pages drawn on N threads (default: one per core);\n"
-    "                  the files are the same whatever N\n"
-    "  --program FILE  the program to put into the tree's root as glyphora-starter\n"
-    "                  (default: the glyphora-starter beside this tool)\n"
-    "  --iso FILE      also write an ISO 9660 image of the tree (Rock Ridge and Joliet) with\n"
-    "                  xorriso; replaces an earlier image; the same tree gives the same bytes\n";
+const char* Usage()
+{
+    return GermanOrEnglish(
+        "Aufruf: glyphora-master --out ORDNER [--fonts ORDNER]... [--jobs N] [--program DATEI] [--iso DATEI]\n"
+        "  --out ORDNER     Ordner, in den der CD-Baum geschrieben wird (ersetzt einen früheren Baum)\n"
+        "  --fonts ORDNER   Ordner, aus dem TrueType-Schriften genommen werden, mit Unterordnern;\n"
+        "                   mehrfach möglich (ohne: /usr/share/fonts und /usr/local/share/fonts)\n"
+        "  --jobs N         Bilder und Musterseiten auf N Threads zeichnen (ohne: einer je Kern);\n"
+        "                   die Dateien sind bei jedem N dieselben\n"
+        "  --program DATEI  das Programm, das als glyphora-starter in die Wurzel des Baums kommt\n"
+        "                   (ohne: das glyphora-starter neben diesem Werkzeug)\n"
+        "  --iso DATEI      auch ein ISO-9660-Abbild des Baums (Rock Ridge und Joliet) mit xorriso\n"
+        "                   schreiben; ersetzt ein früheres Abbild; derselbe Baum gibt dieselben Bytes\n",
+        "usage: glyphora-master --out DIR [--fonts DIR]... [--jobs N] [--program FILE] [--iso FILE]\n"
+        "  --out DIR       folder to write the CD tree into (replaced when it holds an earlier tree)\n"
+        "  --fonts DIR     folder to take TrueType fonts from, searched recursively; may be repeated\n"
+        "                  (default: /usr/share/fonts and /usr/local/share/fonts)\n"
+        "  --jobs N        pictures and sample pages drawn on N threads (default: one per core);\n"
+        "                  the files are the same whatever N\n"
+        "  --program FILE  the program to put into the tree's root as glyphora-starter\n"
+        "                  (default: the glyphora-starter beside this tool)\n"
+        "  --iso FILE      also write an ISO 9660 image of the tree (Rock Ridge and Joliet) with\n"
+        "                  xorriso; replaces an earlier image; the same tree gives the same bytes\n");
+}
 
 // More threads than this only cost memory.
 constexpr long MaxJobs = 256;
@@ -125,10 +140,10 @@ void Build(const Plan& plan, const fs::path& root, int jobs)
     for (const std::string& folder : {ColorPictureFolder(), ImageLibraryFolder(), std::string(CatalogFolder)})
         MakeFolder(root / folder);
 
-    Progress("copying fonts");
+    Progress(GermanOrEnglish("Schriften kopieren", "copying fonts"));
     CopyFonts(plan, root);
 
-    Progress("writing font lists");
+    Progress(GermanOrEnglish("Schriftlisten schreiben", "writing font lists"));
     for (Group g : groups)
         WriteList(plan, g, root / ListFile(g));
 
@@ -141,9 +156,10 @@ void Build(const Plan& plan, const fs::path& root, int jobs)
     // PDF of every sample page.
     const std::size_t firstTitle = shipped.size(), firstPage = firstTitle + 2, pageCount = SamplePageCount;
     auto isPdf = [&](std::size_t i) { return i >= firstPage && (i - firstPage) % 2 == 1; };
-    Progress("drawing " + std::to_string(shipped.size()) + " sample pictures, the title pictures and " +
-             std::to_string(pageCount) + " sample pages on " + std::to_string(jobs) +
-             (jobs == 1 ? " thread" : " threads"));
+    Progress(FormatText(GermanOrEnglish("%1 Musterbilder, die Titelbilder und %2 Musterseiten auf %3 %4 zeichnen",
+                                        "drawing %1 sample pictures, the title pictures and %2 sample pages on %3 %4"),
+                        {std::to_string(shipped.size()), std::to_string(pageCount), std::to_string(jobs),
+                         jobs == 1 ? GermanOrEnglish("Thread", "thread") : GermanOrEnglish("Threads", "threads")}));
     std::size_t picturesDone = 0, pagesDone = 0;
     RunJobs(
         firstPage + 2 * pageCount, jobs,
@@ -163,13 +179,13 @@ void Build(const Plan& plan, const fs::path& root, int jobs)
         },
         [&](std::size_t i) {
             if (i < firstTitle && (++picturesDone % 25 == 0 || picturesDone == shipped.size()))
-                Progress("sample pictures " + std::to_string(picturesDone) + "/" + std::to_string(shipped.size()));
+                Progress(GermanOrEnglish("Musterbilder ", "sample pictures ") + std::to_string(picturesDone) + "/" + std::to_string(shipped.size()));
             if (isPdf(i) && (++pagesDone % 5 == 0 || pagesDone == pageCount))
-                Progress("sample pages " + std::to_string(pagesDone) + "/" + std::to_string(pageCount));
+                Progress(GermanOrEnglish("Musterseiten ", "sample pages ") + std::to_string(pagesDone) + "/" + std::to_string(pageCount));
         },
         isPdf);
 
-    Progress("licences and catalog");
+    Progress(GermanOrEnglish("Lizenzen und Katalog", "licences and catalog"));
     const auto licences = WriteLicences(plan, root, Note);
     WriteCatalog(plan, root, licences);
 }
@@ -261,49 +277,59 @@ TreeSize SizeOf(const fs::path& root)
 
 int main(int argc, char** argv)
 {
+    ChooseToolLanguage();
     std::string out, program, iso;
     std::vector<std::string> fontFolders;
     int jobs = 0; // one per core
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        auto value = [&](const std::string& option, const char* what = "a folder") -> std::string {
+        const char* const aFolder = GermanOrEnglish("einen Ordner", "a folder");
+        auto value = [&](const std::string& option, const char* what) -> std::string {
             if (arg.rfind(option + "=", 0) == 0)
                 return arg.substr(option.size() + 1);
             if (i + 1 >= argc) {
-                std::cerr << "glyphora-master: " << option << " needs " << what << "\n" << Usage;
+                std::cerr << "glyphora-master: "
+                          << FormatText(GermanOrEnglish("%1 braucht %2", "%1 needs %2"), {option, what})
+                          << "\n" << Usage();
                 std::exit(2);
             }
             return argv[++i];
         };
         if (arg == "--help" || arg == "-h") {
-            std::cout << Usage;
+            std::cout << Usage();
             return 0;
         } else if (arg == "--out" || arg.rfind("--out=", 0) == 0) {
-            out = value("--out");
+            out = value("--out", aFolder);
         } else if (arg == "--fonts" || arg.rfind("--fonts=", 0) == 0) {
-            fontFolders.push_back(value("--fonts"));
+            fontFolders.push_back(value("--fonts", aFolder));
         } else if (arg == "--program" || arg.rfind("--program=", 0) == 0) {
-            program = value("--program", "a file");
+            program = value("--program", GermanOrEnglish("eine Datei", "a file"));
         } else if (arg == "--iso" || arg.rfind("--iso=", 0) == 0) {
-            iso = value("--iso", "a file");
+            iso = value("--iso", GermanOrEnglish("eine Datei", "a file"));
         } else if (arg == "--jobs" || arg.rfind("--jobs=", 0) == 0) {
-            const std::string n = value("--jobs", "a number");
+            const std::string n = value("--jobs", GermanOrEnglish("eine Zahl", "a number"));
             char* end = nullptr;
             errno = 0;
             const long parsed = std::strtol(n.c_str(), &end, 10);
             if (n.empty() || *end || errno || parsed < 1 || parsed > MaxJobs) {
-                std::cerr << "glyphora-master: --jobs needs a whole number from 1 to " << MaxJobs << ", not "
-                          << n << "\n" << Usage;
+                std::cerr << "glyphora-master: "
+                          << FormatText(GermanOrEnglish("--jobs braucht eine ganze Zahl von 1 bis %1, nicht %2",
+                                                        "--jobs needs a whole number from 1 to %1, not %2"),
+                                        {std::to_string(MaxJobs), n})
+                          << "\n" << Usage();
                 return 2;
             }
             jobs = static_cast<int>(parsed);
         } else {
-            std::cerr << "glyphora-master: unknown argument " << arg << "\n" << Usage;
+            std::cerr << "glyphora-master: "
+                      << FormatText(GermanOrEnglish("unbekanntes Argument %1", "unknown argument %1"), {arg})
+                      << "\n" << Usage();
             return 2;
         }
     }
     if (out.empty()) {
-        std::cerr << "glyphora-master: --out is missing\n" << Usage;
+        std::cerr << "glyphora-master: " << GermanOrEnglish("--out fehlt", "--out is missing") << "\n"
+                  << Usage();
         return 2;
     }
 
@@ -352,7 +378,7 @@ int main(int argc, char** argv)
         std::string folders;
         for (const std::string& f : fontFolders)
             folders += (folders.empty() ? "" : ", ") + f;
-        Progress("scanning " + folders);
+        Progress(GermanOrEnglish("durchsuchen: ", "scanning ") + folders);
         const std::vector<std::string> files = FindFontFiles(fontFolders);
         if (files.empty())
             throw Failure("no TrueType files (*.ttf) in " + folders);
@@ -360,15 +386,20 @@ int main(int argc, char** argv)
         if (families.empty())
             throw Failure("none of the " + std::to_string(files.size()) + " TrueType files in " + folders +
                           " gives a usable family");
-        Progress(std::to_string(files.size()) + " font files, " + std::to_string(families.size()) +
-                 " usable families");
+        Progress(FormatText(GermanOrEnglish("%1 Schriftdateien, %2 brauchbare Familien",
+                                            "%1 font files, %2 usable families"),
+                            {std::to_string(files.size()), std::to_string(families.size())}));
         const Plan plan = MakePlan(std::move(families));
         for (Group g : {Group::Main, Group::Serials, Group::Printworks, Group::Bonus}) {
             std::size_t listed = 0, unlisted = 0;
             for (const CdFamily* e : plan.InGroup(g))
                 (e->shipped ? listed : unlisted)++;
-            Progress(GroupTitle(g) + ": " + std::to_string(listed) + " families" +
-                     (unlisted ? " (+" + std::to_string(unlisted) + " entries of other editions)" : ""));
+            Progress(GroupTitle(g) + ": " +
+                     FormatText(GermanOrEnglish("%1 Familien", "%1 families"), {std::to_string(listed)}) +
+                     (unlisted ? FormatText(GermanOrEnglish(" (+%1 Einträge anderer Ausgaben)",
+                                                            " (+%1 entries of other editions)"),
+                                            {std::to_string(unlisted)})
+                               : std::string()));
         }
 
         const fs::path parent = target.parent_path();
@@ -380,11 +411,11 @@ int main(int argc, char** argv)
                           (ec ? ec.message() : std::string("cannot create a folder")));
 
         Build(plan, temp, jobs > 0 ? jobs : std::max(1, QThread::idealThreadCount()));
-        Progress("adding the program " + program);
+        Progress(GermanOrEnglish("das Programm hinzufügen: ", "adding the program ") + program);
         AddProgram(program, temp);
 
         if (!image.empty()) {
-            Progress("writing the disc image " + image.string());
+            Progress(GermanOrEnglish("das Abbild der CD schreiben: ", "writing the disc image ") + image.string());
             MakeFolder(image.parent_path());
             tempImage = HiddenBeside(image, "partial");
             RemoveQuietly(tempImage);
@@ -409,14 +440,18 @@ int main(int argc, char** argv)
         const TreeSize size = SizeOf(target);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        char summary[160];
-        std::snprintf(summary, sizeof summary, "done in %.1f s: %zu files, %.1f MB in ", seconds, size.files,
-                      size.bytes / 1048576.0);
-        Progress(summary + target.string());
-        if (!image.empty()) {
-            std::snprintf(summary, sizeof summary, "disc image: %.1f MB in ", fs::file_size(image) / 1048576.0);
-            Progress(summary + image.string());
-        }
+        auto decimal = [](double value) {
+            char text[32];
+            std::snprintf(text, sizeof text, "%.1f", value);
+            return std::string(text);
+        };
+        Progress(FormatText(GermanOrEnglish("fertig in %1 s: %2 Dateien, %3 MB in %4",
+                                            "done in %1 s: %2 files, %3 MB in %4"),
+                            {decimal(seconds), std::to_string(size.files), decimal(size.bytes / 1048576.0),
+                             target.string()}));
+        if (!image.empty())
+            Progress(FormatText(GermanOrEnglish("Abbild der CD: %1 MB in %2", "disc image: %1 MB in %2"),
+                                {decimal(fs::file_size(image) / 1048576.0), image.string()}));
         return 0;
     } catch (const std::exception& e) {
         RemoveQuietly(temp);

@@ -6,10 +6,14 @@
 // the named window modally instead of the main menu and ends with 0 when it
 // closes. A missing argument, an unknown window, a ROOT without QMSYS or rows
 // the window does not take end with a one-line message on standard error and
-// 2, before any window exists.
+// 2, before any window exists; it is German under a German locale (LC_ALL,
+// LC_MESSAGES, LANG), English otherwise.
+#include "ToolTexts.h"
+
 #include "app/Program.h"
 #include "app/Setmain.h"
 #include "app/Startup.h"
+#include "core/Texts.h"
 #include "order/Addcart.h"
 #include "order/CartItems.h"
 #include "samples/Pdf.h"
@@ -41,7 +45,9 @@ std::string RefuseProductRows(const Rows& rows)
 {
     for (const std::string& text : rows)
         if (!ProductRow(text))
-            return "\"" + text + "\" is not a product row (1 to 15)";
+            return FormatText(GermanOrEnglish("\"%1\" ist keine Produktzeile (1 bis 15)",
+                                              "\"%1\" is not a product row (1 to 15)"),
+                              {text});
     return {};
 }
 
@@ -63,7 +69,8 @@ const TPreviewWindow PreviewWindows[] = {
     // the cart window's Continue leads on to the order form and its printout.
     {"order",
      [](const Rows& rows) {
-         return rows.empty() ? std::string("order needs a product row (1 to 15)")
+         return rows.empty() ? std::string(GermanOrEnglish("order braucht eine Produktzeile (1 bis 15)",
+                                                           "order needs a product row (1 to 15)"))
                              : RefuseProductRows(rows);
      },
      [](const Rows& rows) {
@@ -100,9 +107,11 @@ std::string KnownWindows()
 
 int main(int argc, char** argv)
 {
+    ChooseToolLanguage(); // the start-up below chooses the program's language anew
     if (argc < 3)
-        return Refuse("usage: glyphora-preview ROOT/ WINDOW [ROW...] (windows: " +
-                      KnownWindows() + ")");
+        return Refuse(FormatText(GermanOrEnglish("Aufruf: glyphora-preview WURZEL/ FENSTER [ZEILE...] (Fenster: %1)",
+                                                 "usage: glyphora-preview ROOT/ WINDOW [ROW...] (windows: %1)"),
+                                 {KnownWindows()}));
     const std::string root = argv[1];
     const std::string name = argv[2];
     const TPreviewWindow* window = nullptr;
@@ -110,9 +119,13 @@ int main(int argc, char** argv)
         if (name == w.name)
             window = &w;
     if (!window)
-        return Refuse("unknown window \"" + name + "\" (windows: " + KnownWindows() + ")");
+        return Refuse(FormatText(GermanOrEnglish("unbekanntes Fenster \"%1\" (Fenster: %2)",
+                                                 "unknown window \"%1\" (windows: %2)"),
+                                 {name, KnownWindows()}));
     if (IsSwitchParameter(root) || !HasSystemFolder(root))
-        return Refuse("no QMSYS folder in \"" + root + "\" (a CD tree's root ends in /)");
+        return Refuse(FormatText(GermanOrEnglish("kein Ordner QMSYS in \"%1\" (die Wurzel eines CD-Baums endet auf /)",
+                                                 "no QMSYS folder in \"%1\" (a CD tree's root ends in /)"),
+                                 {root}));
     const Rows rows(argv + 3, argv + argc);
     if (window->refuseRows)
         if (const std::string why = window->refuseRows(rows); !why.empty())
