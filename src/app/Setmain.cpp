@@ -14,6 +14,11 @@
 #include "ui/Pictures.h"
 #include "ui/zkImgMan.h"
 
+#include <QKeyEvent>
+
+#include <iterator>
+#include <optional>
+
 TForm1* Form1 = nullptr;
 std::function<bool()> TForm1::CloseGuard;
 std::function<void()> TForm1::ShowFontWindow;
@@ -36,7 +41,7 @@ QString EnglishPhoneLine()
 }
 
 // The main window's messages; its captions are in MainCaptions.
-enum class T { NotFromCd, NotFromCdTitle, Welcome };
+enum class T { NotFromCd, NotFromCdTitle, Welcome, NoBrowser };
 
 const char* Text(T text)
 {
@@ -51,11 +56,86 @@ const char* Text(T text)
             "10.000 Schriften enthält - und das für nur EUR 59,95!",
             "Welcome to Glyphora Starter Edition. This package contains 50 sample fonts - just a "
             "small subset of the 10,000 typefaces of our Glyphora XXL package.");
+    // %1: the catalog page.
+    case T::NoBrowser:
+        return GermanOrEnglish(
+            "Der Katalog konnte nicht geöffnet werden, weil sich kein Webbrowser starten ließ. "
+            "Sie können ihn selbst in Ihrem Browser öffnen:\n%1",
+            "The catalog could not be opened because no web browser could be started. You can "
+            "open it in your browser yourself:\n%1");
     }
     return "";
 }
 
+// --- the menu's keys -----------------------------------------------------------
+
+constexpr TMenuStop MenuStops[] = {TMenuStop::Entry1,     TMenuStop::Entry2,
+                                   TMenuStop::Entry3,     TMenuStop::Entry4,
+                                   TMenuStop::GermanFlag, TMenuStop::EnglishFlag};
+constexpr int MenuStopCount = int(std::size(MenuStops));
+
+bool StopShows(TMenuStop stop, int language)
+{
+    if (stop == TMenuStop::GermanFlag)
+        return language != 0;
+    if (stop == TMenuStop::EnglishFlag)
+        return language == 0;
+    return true;
+}
+
+// The menu key a key press stands for; none for every other key, and for
+// keys held with Ctrl, Alt or Meta.
+std::optional<TMenuKey> MenuKeyOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return std::nullopt;
+    switch (event.key()) {
+    case Qt::Key_Down: return TMenuKey::Next;
+    case Qt::Key_Up: return TMenuKey::Previous;
+    case Qt::Key_Tab:
+        return (mods & Qt::ShiftModifier) ? TMenuKey::Previous : TMenuKey::Next;
+    case Qt::Key_Backtab: return TMenuKey::Previous;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space: return TMenuKey::Activate;
+    default: return std::nullopt;
+    }
+}
+
+// A flag panel with the focus looks like a lit bar: the bar's hover colour
+// behind white text.
+void LightFlagPanel(TPanel* panel, bool focused)
+{
+    QPalette p = panel->parentWidget()->palette();
+    if (focused) {
+        p.setColor(QPalette::Window, BarHover);
+        p.setColor(QPalette::WindowText, Qt::white);
+    }
+    panel->setPalette(p);
+}
+
 } // namespace
+
+TMenuStop TMenuFocus::Press(TMenuKey key, int language)
+{
+    if (key == TMenuKey::Activate)
+        return focus_;
+    const int step = key == TMenuKey::Next ? 1 : -1;
+    int i = focus_ == TMenuStop::None ? (step > 0 ? -1 : MenuStopCount)
+                                      : int(focus_) - int(TMenuStop::Entry1);
+    do
+        i = (i + step + MenuStopCount) % MenuStopCount;
+    while (!StopShows(MenuStops[i], language));
+    focus_ = MenuStops[i];
+    return TMenuStop::None;
+}
+
+void TMenuFocus::LanguageSwitched(int language)
+{
+    if (focus_ == TMenuStop::GermanFlag || focus_ == TMenuStop::EnglishFlag)
+        focus_ = language != 0 ? TMenuStop::GermanFlag : TMenuStop::EnglishFlag;
+}
 
 const std::vector<TCaptionTriple>& TForm1::MainCaptions()
 {
@@ -217,6 +297,8 @@ void TForm1::FormShow()
     // until the window is on the screen, so that it appears over it and
     // building it does not hold up the window's first paint.
     ChooseLanguage();
+    menuFocus_.Set(TMenuStop::Entry1);
+    ShowMenuFocus();
     WhenPainted([this] { Welcome(); });
 }
 
@@ -261,11 +343,23 @@ void TForm1::Unhighlight(TShape* except)
     }
 }
 
-void TForm1::TitleImageMouseMove() { Unhighlight(nullptr); }
-void TForm1::Box1MouseMove() { Unhighlight(Box1); Highlight(Box1); }
-void TForm1::Box2MouseMove() { Unhighlight(Box2); Highlight(Box2); }
-void TForm1::Box8MouseMove() { Unhighlight(Box8); Highlight(Box8); }
-void TForm1::Box10MouseMove() { Unhighlight(Box10); Highlight(Box10); }
+// The mouse takes the keyboard focus along: onto the entry it lights, and
+// away over the title picture, which lights none.
+void TForm1::TitleImageMouseMove()
+{
+    Unhighlight(nullptr);
+    menuFocus_.Set(TMenuStop::None);
+    ShowMenuFocus();
+}
+void TForm1::HoverEntry(TMenuStop entry)
+{
+    menuFocus_.Set(entry);
+    ShowMenuFocus();
+}
+void TForm1::Box1MouseMove() { HoverEntry(TMenuStop::Entry1); }
+void TForm1::Box2MouseMove() { HoverEntry(TMenuStop::Entry2); }
+void TForm1::Box8MouseMove() { HoverEntry(TMenuStop::Entry3); }
+void TForm1::Box10MouseMove() { HoverEntry(TMenuStop::Entry4); }
 void TForm1::Menu1LabelMouseMove() { Box1MouseMove(); }
 void TForm1::Menu2LabelMouseMove() { Box2MouseMove(); }
 void TForm1::Menu8LabelMouseMove() { Box8MouseMove(); }
@@ -296,12 +390,73 @@ void TForm1::Box10MouseUp(Qt::MouseButton) { Menu10LabelClick(); }
 
 void TForm1::OpenCatalog()
 {
-    // The result is not examined: without a browser nothing happens.
     const std::string page = MediaPath(MediaRoot + CatalogFile());
     const auto cut = page.rfind(PathDelim);
     const std::string folder = page.substr(0, cut);
     const std::string file = page.substr(cut + 1);
-    CurrentPlatform().OpenDocument(file, folder, true);
+    // Nothing could be started (no opener, no browser): the user gets the
+    // page's address to open it by hand. What a started browser then does is
+    // its own business.
+    if (!CurrentPlatform().OpenDocument(file, folder, true))
+        ProgramMessageBox(this, FormatText(Text(T::NoBrowser), {page}),
+                          MB_ICONWARNING | MB_OK);
+}
+
+// --- keys -------------------------------------------------------------------
+
+bool TForm1::event(QEvent* event)
+{
+    // Before the window's own handling, which would take Tab for moving
+    // between controls and Return for a default button.
+    if (event->type() == QEvent::KeyPress) {
+        if (const std::optional<TMenuKey> key = MenuKeyOf(*static_cast<QKeyEvent*>(event))) {
+            event->accept();
+            RunHandler([this, k = *key] { MenuKeyPress(k); });
+            return true;
+        }
+    }
+    return TForm::event(event);
+}
+
+// Return and Space act like a click on the focused entry or flag. The
+// captions carry no "&" mnemonics, so Alt with a letter stays without effect.
+void TForm1::MenuKeyPress(TMenuKey key)
+{
+    switch (menuFocus_.Press(key, Language)) {
+    case TMenuStop::None: ShowMenuFocus(); break;
+    case TMenuStop::Entry1: Menu1LabelClick(); break;
+    case TMenuStop::Entry2: Menu2LabelClick(); break;
+    case TMenuStop::Entry3: Menu8LabelClick(); break;
+    case TMenuStop::Entry4: Menu10LabelClick(); break;
+    case TMenuStop::GermanFlag: GermanPanelClick(); break;
+    case TMenuStop::EnglishFlag: EnglishPanelClick(); break;
+    }
+}
+
+// The focused entry's bar in the mouse's hover look; a focused flag panel lit.
+void TForm1::ShowMenuFocus()
+{
+    TShape* bar = nullptr;
+    switch (menuFocus_.Focus()) {
+    case TMenuStop::Entry1: bar = Box1; break;
+    case TMenuStop::Entry2: bar = Box2; break;
+    case TMenuStop::Entry3: bar = Box8; break;
+    case TMenuStop::Entry4: bar = Box10; break;
+    case TMenuStop::GermanFlag:
+    case TMenuStop::EnglishFlag: Unhighlight(nullptr); break;
+    case TMenuStop::None: break;
+    }
+    if (bar) {
+        Unhighlight(bar);
+        Highlight(bar);
+    }
+    ShowFlagFocus();
+}
+
+void TForm1::ShowFlagFocus()
+{
+    LightFlagPanel(GermanPanel, menuFocus_.Focus() == TMenuStop::GermanFlag);
+    LightFlagPanel(EnglishPanel, menuFocus_.Focus() == TMenuStop::EnglishFlag);
 }
 
 // --- language ---------------------------------------------------------------
@@ -315,6 +470,8 @@ void TForm1::SwitchLanguage(int language)
     UseQtTranslation(language); // Qt's own dialogs (printing) speak the same language
     EnglishPanel->setVisible(language == 0);
     GermanPanel->setVisible(language != 0);
+    menuFocus_.LanguageSwitched(language);
+    ShowFlagFocus();
     TranslateCaptions(this, Language, MainCaptions());
     // A title picture that cannot be loaded is reported; the other windows
     // still change their language. The picture shown so far goes first, so

@@ -26,17 +26,44 @@ constexpr int PageItemHeight = 146;
 constexpr int ScreenReserve = 96; // of the screen's height, left free by the window
 constexpr int ListBottomGap = 32; // between the list and the window's lower edge
 constexpr char16_t Escape = 27;
+constexpr char16_t Return = 13;
 
+// The window's messages.
+enum class T {
+    NoAcrobat,   // Windows: no viewer registered; %1 the reader's download page
+    NoPdfViewer, // elsewhere: no default application for PDF documents
+};
+
+const char* Text(T text)
+{
+    switch (text) {
+    case T::NoAcrobat:
+        return GermanOrEnglish("Der Adobe Acrobat Reader, der zur Anzeige dieses Dokuments "
+                               "erforderlich ist, ist auf Ihrem System nicht installiert. Sie "
+                               "können ihn unter %1 kostenlos herunterladen.",
+                               "Adobe Acrobat Reader is required to display this document but "
+                               "cannot be found on your computer. Please download a free copy "
+                               "of Acrobat Reader at %1");
+    case T::NoPdfViewer:
+        return GermanOrEnglish("Zur Anzeige dieses Dokuments ist ein PDF-Betrachter "
+                               "erforderlich, der auf Ihrem System nicht installiert ist. "
+                               "Installieren Sie zum Beispiel das Debian-Paket evince "
+                               "(sudo apt-get install evince).",
+                               "A PDF viewer is required to display this document but none is "
+                               "installed on your computer. Install one, for example the Debian "
+                               "package evince (sudo apt-get install evince).");
+    }
+    return "";
+}
+
+// The advice fits the system: the reader's download page on Windows, a
+// package of the distribution elsewhere.
 std::string NoViewerText()
 {
-    return FormatText(
-        GermanOrEnglish("Der Adobe Acrobat Reader, der zur Anzeige dieses Dokuments "
-                        "erforderlich ist, ist auf Ihrem System nicht installiert. Sie können "
-                        "ihn unter %1 kostenlos herunterladen.",
-                        "Adobe Acrobat Reader is required to display this document but cannot "
-                        "be found on your computer. Please download a free copy of Acrobat "
-                        "Reader at %1"),
-        {GermanOrEnglish(Vendor::PdfReaderDownloadGerman, Vendor::PdfReaderWeb)});
+    if (CurrentPlatform().GetVersion().platformId == VerPlatformOther)
+        return Text(T::NoPdfViewer);
+    return FormatText(Text(T::NoAcrobat), {GermanOrEnglish(Vendor::PdfReaderDownloadGerman,
+                                                           Vendor::PdfReaderWeb)});
 }
 
 } // namespace
@@ -149,18 +176,32 @@ void TPdfForm::FormKeyPress(QChar key)
         close();
 }
 
+// Return and Space open the selected page, as a click does; without a
+// selected page they do nothing.
 void TPdfForm::ListBoxKeyPress(QChar key)
 {
     if (key == QChar(Escape))
         close();
+    else if ((key == QChar(Return) || key == QChar(u' ')) && !ListBox->selectedItems().isEmpty())
+        ListBoxClick();
 }
 
 bool TPdfForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == ListBox && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        RunHandler([this] { ListBoxKeyPress(QChar(Escape)); });
-        return true;
+    // The list's own key handling passes neither Escape nor Return on as a
+    // character (Space it does).
+    if (watched == ListBox && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = !(key->modifiers() & ~Qt::KeypadModifier);
+        QChar character;
+        if (key->key() == Qt::Key_Escape)
+            character = QChar(Escape);
+        else if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+            character = QChar(Return);
+        if (!character.isNull()) {
+            RunHandler([this, character] { ListBoxKeyPress(character); });
+            return true;
+        }
     }
     return TForm::eventFilter(watched, event);
 }

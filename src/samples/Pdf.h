@@ -1,7 +1,8 @@
 #pragma once
 // The sample pages window: the type-sample pages of the CD as a list of
-// pictures, one per page; a click opens the page's PDF document in the viewer
-// the system has registered for PDF documents.
+// pictures, one per page; a click (or Return or Space on the selected page)
+// opens the page's PDF document in the viewer the system has registered for
+// PDF documents.
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/zkImgMan.h"

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -51,6 +52,40 @@ protected:
     {
         return Form1->TitleImage->Picture().toImage().pixelColor(5, 5);
     }
+    // Starts on a fresh tree with the locale's language and shows the main
+    // window, the welcome answered.
+    void ShowMenu(unsigned locale)
+    {
+        ASSERT_TRUE(Start(menuMedia.emplace()));
+        platform.threadLocale = locale;
+        Form1->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+        QTest::qWait(20); // the welcome follows the paint
+    }
+    // A key as the window system delivers it, to the window's focus.
+    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::keyClick(Form1->windowHandle(), key, mods);
+    }
+    // What shows the keyboard focus: the lit bars ("1" to "4") and flag
+    // panels ("de", "en"), comma-separated.
+    static std::string Lit()
+    {
+        std::string lit;
+        auto add = [&lit](const char* name) { lit += (lit.empty() ? "" : ",") + std::string(name); };
+        const std::pair<const char*, TShape*> bars[] = {
+            {"1", Form1->Box1}, {"2", Form1->Box2}, {"3", Form1->Box8}, {"4", Form1->Box10}};
+        for (const auto& [name, bar] : bars)
+            if (bar->BrushColor() == BarHover)
+                add(name);
+        const std::pair<const char*, TPanel*> flags[] = {{"de", Form1->GermanPanel},
+                                                         {"en", Form1->EnglishPanel}};
+        for (const auto& [name, panel] : flags)
+            if (panel->palette().color(QPalette::Window) == BarHover)
+                add(panel->isVisible() ? name : "hidden");
+        return lit;
+    }
+    std::optional<MediaFixture> menuMedia; // the tree of ShowMenu
     ProgramStateGuard state;
     FakePlatform platform;
     ScopedPlatform use{&platform};
@@ -232,8 +267,7 @@ TEST_F(MainWindowTest, EntriesActOnPressReleaseOrClickWithAnyBarButton)
     EXPECT_EQ(fontWindowShown, 3);
     EXPECT_FALSE(bonusWhenShown);
 
-    // entry 2: the press acts at once, and opens the catalog without a report
-    platform.openDocumentResult = false;
+    // entry 2: the press acts at once, and opens the catalog
     QTest::mousePress(Form1->Box2, Qt::RightButton, {}, onBar);
     ASSERT_EQ(platform.openedDocuments.size(), 1u);
     EXPECT_EQ(platform.openedDocuments[0].file, "index.htm");
@@ -442,6 +476,192 @@ TEST_F(MainWindowTest, SamplePagesWindowIsCreatedAfterTheFontWindowAndToldFirst)
     EXPECT_EQ(PdfForm->windowTitle(), "Schriftmuster");
     DestroyWindows();
     EXPECT_EQ(PdfForm, nullptr);
+}
+
+// The keys go down and up through the four entries and the flag that shows,
+// round and round; the focus shows as the mouse's hover look.
+TEST_F(MainWindowTest, KeysMoveTheFocusRoundTheEntriesAndTheShownFlag)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMenu(0x0407)); // German: the English flags show
+    EXPECT_EQ(Lit(), "1");
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* lit;
+    } steps[] = {
+        {Qt::Key_Down, {}, "2"},
+        {Qt::Key_Tab, {}, "3"},
+        {Qt::Key_Down, {}, "4"},
+        {Qt::Key_Tab, {}, "en"},
+        {Qt::Key_Down, {}, "1"}, // round
+        {Qt::Key_Up, {}, "en"},  // and back round
+        {Qt::Key_Backtab, Qt::ShiftModifier, "4"},
+        {Qt::Key_Tab, Qt::ShiftModifier, "3"},
+        {Qt::Key_Up, {}, "2"},
+        // other keys, and these keys with Ctrl or Alt, leave the focus
+        {Qt::Key_Right, {}, "2"},
+        {Qt::Key_Down, Qt::AltModifier, "2"},
+        {Qt::Key_Tab, Qt::ControlModifier, "2"},
+    };
+    for (const auto& step : steps) {
+        Key(step.key, step.mods);
+        EXPECT_EQ(Lit(), step.lit) << step.key << " " << step.mods;
+    }
+    // in English the German flag is the stop
+    Form1->SwitchToEnglish();
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Lit(), "de");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Lit(), "1");
+}
+
+// The mouse takes the focus along: onto the entry it lights, and away over
+// the title picture, where nothing is lit and Return does nothing until a
+// key brings the focus back.
+TEST_F(MainWindowTest, TheMouseTakesTheKeyboardFocusAlong)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMenu(0x0409));
+    int fontWindowShown = 0;
+    TForm1::ShowFontWindow = [&] { ++fontWindowShown; };
+    QTest::mouseMove(Form1->Menu8Label, QPoint(5, 5));
+    EXPECT_EQ(Lit(), "3");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Lit(), "4");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Lit(), "de");
+    QTest::mouseMove(Form1->Box2, QPoint(250, 10));
+    EXPECT_EQ(Lit(), "2");
+    Key(Qt::Key_Up);
+    EXPECT_EQ(Lit(), "1");
+
+    QTest::mouseMove(Form1->TitleImage, QPoint(20, 20));
+    EXPECT_EQ(Lit(), "");
+    Key(Qt::Key_Return);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(fontWindowShown, 0);
+    EXPECT_EQ(Language, 1);
+    Key(Qt::Key_Up); // from nothing: the last stop
+    EXPECT_EQ(Lit(), "de");
+    QTest::mouseMove(Form1->TitleImage, QPoint(30, 20));
+    Key(Qt::Key_Tab); // from nothing: the first
+    EXPECT_EQ(Lit(), "1");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(fontWindowShown, 1);
+}
+
+TEST_F(MainWindowTest, ReturnAndSpaceActLikeAClickOnTheFocusedEntry)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMenu(0x0409));
+    int fontWindowShown = 0;
+    bool bonusWhenShown = true;
+    TForm1::ShowFontWindow = [&] {
+        ++fontWindowShown;
+        bonusWhenShown = UseBonusSet;
+    };
+    bool allow = false;
+    int asked = 0;
+    TForm1::CloseGuard = [&] {
+        ++asked;
+        return allow;
+    };
+    const std::size_t boxesBefore = boxes.boxes.size();
+
+    Key(Qt::Key_Return); // entry 1 has the focus from the showing
+    EXPECT_EQ(fontWindowShown, 1);
+    EXPECT_FALSE(bonusWhenShown);
+    Key(Qt::Key_Space);
+    EXPECT_EQ(fontWindowShown, 2);
+    EXPECT_TRUE(platform.openedDocuments.empty());
+
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Enter, Qt::KeypadModifier); // the catalog
+    ASSERT_EQ(platform.openedDocuments.size(), 1u);
+    EXPECT_EQ(platform.openedDocuments[0].file, "index.htm");
+    EXPECT_EQ(fontWindowShown, 2);
+
+    Key(Qt::Key_Down);
+    Key(Qt::Key_Space); // the bonus set
+    EXPECT_EQ(fontWindowShown, 3);
+    EXPECT_TRUE(bonusWhenShown);
+    EXPECT_EQ(platform.openedDocuments.size(), 1u);
+
+    Key(Qt::Key_Down); // exit, through the close guard
+    Key(Qt::Key_Return);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_EQ(Lit(), "4");
+    allow = true;
+    Key(Qt::Key_Return);
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_FALSE(ImageLibraryReady);
+    EXPECT_EQ(fontWindowShown, 3);
+    EXPECT_EQ(boxes.boxes.size(), boxesBefore);
+}
+
+// Return on the flag switches the language; the focus stays on the switch,
+// which now shows the other flag.
+TEST_F(MainWindowTest, ReturnOnTheFlagSwitchesTheLanguageAndTheFocusStaysOnTheSwitch)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMenu(0x0407));
+    std::vector<std::string> log;
+    RecordingWindow pdf("pdf", log);
+    TForm1::TextWindows = {&pdf};
+    Key(Qt::Key_Up);
+    ASSERT_EQ(Lit(), "en");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Language, 1);
+    EXPECT_EQ(Form1->Menu10Label->text(), "Exit");
+    EXPECT_EQ(Lit(), "de");
+    Key(Qt::Key_Space);
+    EXPECT_EQ(Language, 0);
+    EXPECT_EQ(Form1->Menu10Label->text(), "Beenden");
+    EXPECT_EQ(Lit(), "en");
+    EXPECT_EQ(log, (std::vector<std::string>{"pdf en", "pdf de"}));
+    // a flag clicked with the mouse while it has the focus: likewise
+    QTest::mouseClick(Form1->Image4, Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(Language, 1);
+    EXPECT_EQ(Lit(), "de");
+    Key(Qt::Key_Down);
+    EXPECT_EQ(Lit(), "1");
+}
+
+// Without a program to open the catalog the user is told where it lies.
+TEST_F(MainWindowTest, CatalogThatCannotBeOpenedIsNamedInTheCurrentLanguage)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowMenu(0x0409));
+    const std::size_t welcome = boxes.boxes.size();
+    const std::string page = menuMedia->Root() + "HTML/index.htm";
+    platform.openDocumentResult = false;
+    const struct {
+        int language;
+        std::string text;
+    } cases[] = {
+        {0, "Der Katalog konnte nicht geöffnet werden, weil sich kein Webbrowser starten ließ. "
+            "Sie können ihn selbst in Ihrem Browser öffnen:\n" + page},
+        {1, "The catalog could not be opened because no web browser could be started. You can "
+            "open it in your browser yourself:\n" + page},
+    };
+    for (const auto& c : cases) {
+        if (c.language == 0)
+            Form1->SwitchToGerman();
+        else
+            Form1->SwitchToEnglish();
+        QTest::mouseClick(Form1->Menu2Label, Qt::LeftButton, {}, QPoint(3, 3));
+        ASSERT_EQ(boxes.boxes.size(), welcome + 1) << c.language;
+        EXPECT_EQ(boxes.boxes.back().text, c.text);
+        EXPECT_EQ(boxes.boxes.back().style, unsigned(MB_ICONWARNING | MB_OK));
+        EXPECT_EQ(boxes.boxes.back().owner, Form1);
+        boxes.boxes.pop_back();
+    }
+    EXPECT_EQ(platform.openedDocuments.size(), 2u);
+    EXPECT_TRUE(Form1->isVisible());
+
+    platform.openDocumentResult = true; // opened: nothing to say
+    QTest::mousePress(Form1->Box2, Qt::LeftButton, {}, QPoint(250, 10));
+    EXPECT_EQ(platform.openedDocuments.size(), 3u);
+    EXPECT_EQ(boxes.boxes.size(), welcome);
 }
 
 TEST(CaptionRule, AmpersandsOnLabelsAndButtons)

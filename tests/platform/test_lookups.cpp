@@ -182,4 +182,20 @@ TEST(LinuxDocuments, OpenerStartsInTheWorkingFolder)
     EXPECT_EQ(lines, (QStringList{htmlReal, QUrl::fromLocalFile(html + "/index.htm").toString()}));
 }
 
+// Without xdg-open and without another opener Qt knows, nothing is started
+// and the caller hears so (the main window then names the catalog's page).
+TEST(LinuxDocuments, WithoutAnOpenerReportsFailure)
+{
+    TestApp(); // Qt's own openers come with the application's platform
+    QTemporaryDir dir;
+    const QString bin = dir.filePath("bin"), html = dir.filePath("HTML");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(html));
+    ScopedEnv path("PATH", bin.toStdString().c_str());
+    ScopedEnv desktop("XDG_CURRENT_DESKTOP", nullptr), session("DESKTOP_SESSION", nullptr),
+        kde("KDE_FULL_SESSION", nullptr), gnome("GNOME_DESKTOP_SESSION_ID", nullptr),
+        browser("BROWSER", nullptr);
+    LinuxPlatform linux;
+    EXPECT_FALSE(linux.OpenDocument("index.htm", html.toStdString(), true));
+}
+
 } // namespace

@@ -3,7 +3,6 @@
 // driver clicks pages of the sample pages window, and the program records the
 // arguments it was started with. Every XDG setup runs in a driver process of
 // its own, since GIO keeps what it read for the whole process.
-#include "core/Vendor.h"
 
 #include <QDir>
 #include <QFile>
@@ -148,18 +147,20 @@ TEST_F(DesktopViewerTest, MediaRootWithBlanksAndQuotesArrivesAsOneArgument)
     EXPECT_EQ(Launches(1), (std::vector<Args>{{root + "tyvo03.pdf"}}));
 }
 
+// The Linux platform names the Debian package of a viewer, not a reader for
+// Windows.
 TEST_F(DesktopViewerTest, NoDefaultApplicationTellsInEachLanguage)
 {
     const std::string root = Dir("cd") + "/";
     const DriverRun run = Drive(root, {"de:0", "en:0"});
     ASSERT_EQ(run.code, 0) << run.err;
     const std::vector<std::string> expected = {
-        std::string("box Der Adobe Acrobat Reader, der zur Anzeige dieses Dokuments "
-                    "erforderlich ist, ist auf Ihrem System nicht installiert. Sie können ihn "
-                    "unter ") + Vendor::PdfReaderDownloadGerman + " kostenlos herunterladen.",
-        std::string("box Adobe Acrobat Reader is required to display this document but cannot "
-                    "be found on your computer. Please download a free copy of Acrobat Reader "
-                    "at ") + Vendor::PdfReaderWeb,
+        "box Zur Anzeige dieses Dokuments ist ein PDF-Betrachter erforderlich, der auf Ihrem "
+        "System nicht installiert ist. Installieren Sie zum Beispiel das Debian-Paket evince "
+        "(sudo apt-get install evince).",
+        "box A PDF viewer is required to display this document but none is installed on your "
+        "computer. Install one, for example the Debian package evince "
+        "(sudo apt-get install evince).",
         "children none"};
     EXPECT_EQ(run.lines, expected) << run.err;
     EXPECT_TRUE(Launches(0).empty());

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 
 namespace {
 
@@ -210,30 +211,82 @@ TEST_F(PdfWindowTest, ClickOpensThePageDocumentFromTheMediaRootWithTheWaitCursor
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// The advice fits the system: Acrobat Reader's download page on Windows, the
+// Debian package of a PDF viewer on the others.
 TEST_F(PdfWindowTest, NoViewerTellsInTheCurrentLanguageAndStartsNothing)
 {
     platform.pdfViewer = "";
     form->show();
-    const std::string german =
+    const std::string acrobatGerman =
         std::string("Der Adobe Acrobat Reader, der zur Anzeige dieses Dokuments erforderlich "
                     "ist, ist auf Ihrem System nicht installiert. Sie können ihn unter ") +
         Vendor::PdfReaderDownloadGerman + " kostenlos herunterladen.";
-    const std::string english =
+    const std::string acrobatEnglish =
         std::string("Adobe Acrobat Reader is required to display this document but cannot be "
                     "found on your computer. Please download a free copy of Acrobat Reader at ") +
         Vendor::PdfReaderWeb;
-    for (int language : {0, 1}) {
-        Language = language;
+    const std::string debianGerman =
+        "Zur Anzeige dieses Dokuments ist ein PDF-Betrachter erforderlich, der auf Ihrem System "
+        "nicht installiert ist. Installieren Sie zum Beispiel das Debian-Paket evince "
+        "(sudo apt-get install evince).";
+    const std::string debianEnglish =
+        "A PDF viewer is required to display this document but none is installed on your "
+        "computer. Install one, for example the Debian package evince "
+        "(sudo apt-get install evince).";
+    const struct {
+        unsigned platformId;
+        int language;
+        const std::string& text;
+    } cases[] = {{VerPlatformWin32Nt, 0, acrobatGerman},   {VerPlatformWin32Nt, 1, acrobatEnglish},
+                 {VerPlatformWin32Windows, 1, acrobatEnglish}, {VerPlatformOther, 0, debianGerman},
+                 {VerPlatformOther, 1, debianEnglish}};
+    for (const auto& c : cases) {
+        platform.version = {c.platformId, 5};
+        Language = c.language;
         Click(2);
         ASSERT_FALSE(boxes.boxes.empty());
-        EXPECT_EQ(boxes.boxes.back().text, language == 1 ? english : german);
+        EXPECT_EQ(boxes.boxes.back().text, c.text) << c.platformId << " " << c.language;
         EXPECT_EQ(boxes.boxes.back().title, "Glyphora Starter Edition");
         EXPECT_EQ(boxes.boxes.back().style, unsigned(MB_ICONERROR | MB_OK));
         EXPECT_EQ(boxes.boxes.back().owner, form.get());
     }
-    EXPECT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes.size(), std::size(cases));
     EXPECT_TRUE(platform.startedViewers.empty());
     EXPECT_TRUE(form->isVisible());
+}
+
+// Return and Space open the selected page as a click does; with no page
+// selected they do nothing.
+TEST_F(PdfWindowTest, ReturnAndSpaceOpenTheSelectedPage)
+{
+    form->show();
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space})
+        QTest::keyClick(form->ListBox, key); // the list refilled: nothing selected
+    form->ListBox->setCurrentRow(5, QItemSelectionModel::NoUpdate); // current, not selected
+    QTest::keyClick(form->ListBox, Qt::Key_Return);
+    EXPECT_TRUE(platform.startedViewers.empty());
+
+    form->ListBox->setCurrentRow(-1);
+    QTest::keyClick(form->ListBox, Qt::Key_Down); // the first page
+    QTest::keyClick(form->ListBox, Qt::Key_Return);
+    ASSERT_EQ(platform.startedViewers.size(), 1u);
+    EXPECT_EQ(platform.startedViewers[0].document, media.Root() + "tyvo01.pdf");
+    QTest::keyClick(form->ListBox, Qt::Key_Down);
+    QTest::keyClick(form->ListBox, Qt::Key_Down);
+    QTest::keyClick(form->ListBox, Qt::Key_Space);
+    QTest::keyClick(form->ListBox, Qt::Key_End);
+    QTest::keyClick(form->ListBox, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_EQ(platform.startedViewers.size(), 3u);
+    EXPECT_EQ(platform.startedViewers[1].document, media.Root() + "tyvo03.pdf");
+    EXPECT_EQ(platform.startedViewers[2].document, media.Root() + "tyvo19.pdf");
+    EXPECT_TRUE(form->isVisible());
+
+    // no viewer: the same message as for a click
+    platform.pdfViewer = "";
+    QTest::keyClick(form->ListBox, Qt::Key_Return);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONERROR | MB_OK));
+    EXPECT_EQ(platform.startedViewers.size(), 3u);
 }
 
 TEST_F(PdfWindowTest, EscapeClosesFromTheListAndFromTheWindow)
@@ -250,7 +303,7 @@ TEST_F(PdfWindowTest, EscapeClosesFromTheListAndFromTheWindow)
     EXPECT_TRUE(form->isVisible());
     QTest::keyClick(form.get(), Qt::Key_Escape);
     EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(platform.startedViewers.empty()); // keys open nothing
+    EXPECT_TRUE(platform.startedViewers.empty()); // with nothing selected, keys open nothing
 }
 
 } // namespace
