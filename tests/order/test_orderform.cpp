@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPageSize>
@@ -237,6 +238,21 @@ TEST_F(OrderFormTest, TextsFollowTheLanguageAndCheckBoxesShowTheirWholeText)
         EXPECT_GE(euro->width(), std::min(euro->sizeHint().width(), visa - 4 - euro->x()));
         EXPECT_LT(euro->geometry().right(), visa);
     }
+}
+
+// The payment pages' labels and controls are in the window's font, like the
+// labels above them.
+TEST_F(OrderFormTest, PaymentPagesUseTheWindowsFont)
+{
+    const QFontInfo window(PrtCartForm->Label2->font());
+    for (QWidget* page : {PrtCartForm->ChequePage, PrtCartForm->CodPage, PrtCartForm->CardPage})
+        for (QWidget* w : page->findChildren<QWidget*>()) {
+            SCOPED_TRACE(w->metaObject()->className() + std::string(" on ") +
+                         page->objectName().toStdString());
+            const QFontInfo font(w->font());
+            EXPECT_EQ(font.pixelSize(), window.pixelSize());
+            EXPECT_EQ(font.family(), window.family());
+        }
 }
 
 TEST_F(OrderFormTest, PaymentListByLanguageAndDestination)
