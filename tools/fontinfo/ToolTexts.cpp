@@ -22,7 +22,7 @@ const char* DefectSentence(TFontDefect defect)
     case TFontDefect::NotTrueType:
         return GermanOrEnglish("Die Datei ist keine TrueType-Schrift, oder ihr fehlt eine Tabelle, "
                                "die gelesen werden muss",
-                               "The file is no TrueType font, or it lacks a table that must be read");
+                               "The file is not a TrueType font, or it lacks a table that must be read");
     case TFontDefect::Unsupported:
         return GermanOrEnglish("Eine Tabelle der Schrift hat ein Format, das dieses Programm nicht liest",
                                "A table of the font has a format this program does not read");
