@@ -96,6 +96,31 @@ bool PrintLines(const std::string& queue, TPrintJob*& jobOut, std::unique_ptr<TP
     return holder->End();
 }
 
+// The ordering windows in German, their message boxes answered by the test.
+struct GermanOrdering {
+    GermanOrdering()
+    {
+        Language = 0;
+        for (TTextWindow* w : windows.TextWindows())
+            w->SetGerman();
+    }
+    ProgramStateGuard state;
+    BoxAnswerer boxes;
+    TOrderWindows windows{nullptr};
+};
+
+// The customer fills the order form's required fields (a German address,
+// payment by cheque) and presses Print.
+void FillTheOrderFormAndPrint()
+{
+    PrtCartForm->NameEdit->setText("Erika Mustermann");
+    PrtCartForm->StreetEdit->setText("Hauptstraße 5");
+    PrtCartForm->ZipEdit->setText("10115");
+    PrtCartForm->TownEdit->setText("Berlin");
+    PrtCartForm->EmailEdit->setText("erika@example.org");
+    PrtCartForm->OKButton->click();
+}
+
 } // namespace
 
 class CupsPrint : public ::testing::Test {
@@ -282,12 +307,8 @@ TEST_F(CupsPrint, TheRealDialogListsTheQueues)
 // order form. A queue that refuses the job leaves the order as it was.
 TEST_F(CupsPrint, OrderFormThroughTheQueue)
 {
-    ProgramStateGuard state;
-    BoxAnswerer boxes;
-    TOrderWindows windows(nullptr);
-    Language = 0;
-    for (TTextWindow* w : windows.TextWindows())
-        w->SetGerman();
+    GermanOrdering ordering;
+    BoxAnswerer& boxes = ordering.boxes;
     PrtCartForm->Today = [] { return QDate(2024, 3, 5); };
     auto order = [&](const std::string& queue) {
         CartItems[11].Count = 1;
@@ -295,14 +316,7 @@ TEST_F(CupsPrint, OrderFormThroughTheQueue)
         SetPrintDialogHook([&](QPrinter&) { return ChooseQueue(queue); });
         ModalScript modal;
         modal.steps.push_back([](QDialog*) { CartForm->PrintButton->click(); });
-        modal.steps.push_back([](QDialog*) {
-            PrtCartForm->NameEdit->setText("Erika Mustermann");
-            PrtCartForm->StreetEdit->setText("Hauptstraße 5");
-            PrtCartForm->ZipEdit->setText("10115");
-            PrtCartForm->TownEdit->setText("Berlin");
-            PrtCartForm->EmailEdit->setText("erika@example.org");
-            PrtCartForm->OKButton->click();
-        });
+        modal.steps.push_back([](QDialog*) { FillTheOrderFormAndPrint(); });
         CartForm->ShowModal();
         SetPrintDialogHook(nullptr);
         return modal.leftOpen;
@@ -401,12 +415,8 @@ private:
 // is not written at all and is reported, with the order kept.
 TEST_F(CupsPrint, AFileSizeLimitCutsNoPrintout)
 {
-    ProgramStateGuard state;
-    BoxAnswerer boxes;
-    TOrderWindows windows(nullptr);
-    Language = 0;
-    for (TTextWindow* w : windows.TextWindows())
-        w->SetGerman();
+    GermanOrdering ordering;
+    BoxAnswerer& boxes = ordering.boxes;
     QTemporaryDir files;
     ASSERT_TRUE(files.isValid());
     const QString pdf = files.filePath("order.pdf");
@@ -417,14 +427,7 @@ TEST_F(CupsPrint, AFileSizeLimitCutsNoPrintout)
         SetPrintDialogHook([&](QPrinter&) { return choice; });
         ModalScript modal;
         modal.steps.push_back([](QDialog*) { CartForm->PrintButton->click(); });
-        modal.steps.push_back([](QDialog*) {
-            PrtCartForm->NameEdit->setText("Erika Mustermann");
-            PrtCartForm->StreetEdit->setText("Hauptstraße 5");
-            PrtCartForm->ZipEdit->setText("10115");
-            PrtCartForm->TownEdit->setText("Berlin");
-            PrtCartForm->EmailEdit->setText("erika@example.org");
-            PrtCartForm->OKButton->click();
-        });
+        modal.steps.push_back([](QDialog*) { FillTheOrderFormAndPrint(); });
         const FileSizeLimit limit(12 * 1024);
         CartForm->ShowModal();
         SetPrintDialogHook(nullptr);
@@ -458,12 +461,8 @@ TEST_F(CupsPrint, AFileSizeLimitCutsNoPrintout)
 // was told had not been printed.
 TEST_F(CupsPrint, AHungPrintServerNeverFreezesTheWindow)
 {
-    ProgramStateGuard state;
-    BoxAnswerer boxes;
-    TOrderWindows windows(nullptr);
-    Language = 0;
-    for (TTextWindow* w : windows.TextWindows())
-        w->SetGerman();
+    GermanOrdering ordering;
+    BoxAnswerer& boxes = ordering.boxes;
     PrtCartForm->PrintServiceLimit = std::chrono::milliseconds(1500);
     PrtCartForm->PrintServiceMessageAfter = std::chrono::milliseconds(200);
     QFile pidFile(QString::fromStdString(dir_ + "/cupsd.pid"));
@@ -487,14 +486,7 @@ TEST_F(CupsPrint, AHungPrintServerNeverFreezesTheWindow)
         QElapsedTimer clock;
         ModalScript modal;
         modal.steps.push_back([](QDialog*) { CartForm->PrintButton->click(); });
-        modal.steps.push_back([](QDialog*) {
-            PrtCartForm->NameEdit->setText("Erika Mustermann");
-            PrtCartForm->StreetEdit->setText("Hauptstraße 5");
-            PrtCartForm->ZipEdit->setText("10115");
-            PrtCartForm->TownEdit->setText("Berlin");
-            PrtCartForm->EmailEdit->setText("erika@example.org");
-            PrtCartForm->OKButton->click();
-        });
+        modal.steps.push_back([](QDialog*) { FillTheOrderFormAndPrint(); });
         modal.steps.push_back([&](QDialog* waiting) {
             if (auto* label = waiting->findChild<QLabel*>())
                 waitText = label->text().toStdString();
