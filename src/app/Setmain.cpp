@@ -3,9 +3,6 @@
 #include "app/Startup.h"
 #include "core/CdLayout.h"
 #include "core/Globals.h"
-#include "core/Texts.h"
-#include "core/Vendor.h"
-#include "files/MediaPath.h"
 #include "platform/Platform.h"
 #include "ui/ColorDepth.h"
 #include "ui/Controls.h"
@@ -16,7 +13,6 @@
 
 #include <QKeyEvent>
 
-#include <iterator>
 #include <optional>
 
 TForm1* Form1 = nullptr;
@@ -31,57 +27,8 @@ const QColor BarFill(0, 64, 128);
 const QColor BarHover(0, 128, 192);
 const QColor BarDesignOutline(127, 127, 0);
 
-QString GermanPhoneLine()
-{
-    return Q("Telefon ") + Q(Vendor::Phone) + Q(", Telefax ") + Q(Vendor::Fax);
-}
-QString EnglishPhoneLine()
-{
-    return Q("phone ") + Q(Vendor::PhoneIntl) + Q(", fax ") + Q(Vendor::FaxIntl);
-}
-
-// The main window's messages; its captions are in MainCaptions.
-enum class T { NotFromCd, NotFromCdTitle, Welcome, NoBrowser };
-
-const char* Text(T text)
-{
-    switch (text) {
-    // Before the language is known: German only.
-    case T::NotFromCd: return "Dieses Programm kann nur von einem CD-ROM aus gestartet werden";
-    case T::NotFromCdTitle: return "Software von Quillmark";
-    case T::Welcome:
-        return GermanOrEnglish(
-            "Willkommen zur Glyphora Starter Edition mit 50 hochwertigen Schriften. Die Glyphora "
-            "Starter Edition ist der \"kleine Bruder\" der Glyphora XXL, die sage und schreibe "
-            "10.000 Schriften enthält - und das für nur EUR 59,95!",
-            "Welcome to Glyphora Starter Edition. This package contains 50 sample fonts - just a "
-            "small subset of the 10,000 typefaces of our Glyphora XXL package.");
-    // %1: the catalog page.
-    case T::NoBrowser:
-        return GermanOrEnglish(
-            "Der Katalog konnte nicht geöffnet werden, weil sich kein Webbrowser starten ließ. "
-            "Sie können ihn selbst in Ihrem Browser öffnen:\n%1",
-            "The catalog could not be opened because no web browser could be started. You can "
-            "open it in your browser yourself:\n%1");
-    }
-    return "";
-}
-
-// --- the menu's keys -----------------------------------------------------------
-
-constexpr TMenuStop MenuStops[] = {TMenuStop::Entry1,     TMenuStop::Entry2,
-                                   TMenuStop::Entry3,     TMenuStop::Entry4,
-                                   TMenuStop::GermanFlag, TMenuStop::EnglishFlag};
-constexpr int MenuStopCount = int(std::size(MenuStops));
-
-bool StopShows(TMenuStop stop, int language)
-{
-    if (stop == TMenuStop::GermanFlag)
-        return language != 0;
-    if (stop == TMenuStop::EnglishFlag)
-        return language == 0;
-    return true;
-}
+constexpr TMenuStop MenuEntries[] = {TMenuStop::Entry1, TMenuStop::Entry2, TMenuStop::Entry3,
+                                     TMenuStop::Entry4};
 
 // The menu key a key press stands for; none for every other key, and for
 // keys held with Ctrl, Alt or Meta.
@@ -117,36 +64,16 @@ void LightFlagPanel(TPanel* panel, bool focused)
 
 } // namespace
 
-TMenuStop TMenuFocus::Press(TMenuKey key, int language)
-{
-    if (key == TMenuKey::Activate)
-        return focus_;
-    const int step = key == TMenuKey::Next ? 1 : -1;
-    int i = focus_ == TMenuStop::None ? (step > 0 ? -1 : MenuStopCount)
-                                      : int(focus_) - int(TMenuStop::Entry1);
-    do
-        i = (i + step + MenuStopCount) % MenuStopCount;
-    while (!StopShows(MenuStops[i], language));
-    focus_ = MenuStops[i];
-    return TMenuStop::None;
-}
-
-void TMenuFocus::LanguageSwitched(int language)
-{
-    if (focus_ == TMenuStop::GermanFlag || focus_ == TMenuStop::EnglishFlag)
-        focus_ = language != 0 ? TMenuStop::GermanFlag : TMenuStop::EnglishFlag;
-}
-
 const std::vector<TCaptionTriple>& TForm1::MainCaptions()
 {
-    static const std::vector<TCaptionTriple> table = {
-        {Q("50 kostenlose Schriften installieren"), Q("View && install 50 free typefaces"), Q("?")},
-        {Q("So kommen Sie zu viel mehr Schriften!"), Q("Get many more typefaces!"), Q("?")},
-        {Q("50 Bonus-Schriften installieren"), Q("View && install 50 bonus typefaces"),
-         Q("?")},
-        {Q("Beenden"), Q("Exit"), Q("?")},
-        {GermanPhoneLine(), EnglishPhoneLine(), Q("?")},
-    };
+    static const std::vector<TCaptionTriple> table = [] {
+        std::vector<TCaptionTriple> rows;
+        for (TMenuStop entry : MenuEntries)
+            rows.push_back({Q(SetmainLogic::Caption(entry, 0)), Q(SetmainLogic::Caption(entry, 1)),
+                            Q("?")});
+        rows.push_back({Q(SetmainLogic::ContactPhone(0)), Q(SetmainLogic::ContactPhone(1)), Q("?")});
+        return rows;
+    }();
     return table;
 }
 
@@ -165,9 +92,10 @@ void TForm1::CreateControls()
 {
     setWindowTitle(Q(ProgramTitle));
 
-    auto bar = [this](int top) {
+    auto bar = [this](TMenuStop entry) {
+        const TMenuRect r = SetmainLogic::BarRect(entry);
         auto* s = new TShape(this);
-        s->setGeometry(296, top, 289, 21);
+        s->setGeometry(r.left, r.top, r.width, r.height);
         s->SetBrushColor(BarFill);
         s->SetPenColor(BarDesignOutline);
         s->setCursor(Qt::PointingHandCursor);
@@ -175,41 +103,43 @@ void TForm1::CreateControls()
     };
     QFont captionFont(Q("Arial"));
     captionFont.setPixelSize(13);
-    auto caption = [this, &captionFont](int top, const QString& text) {
+    auto caption = [this, &captionFont](TMenuStop entry) {
+        const TMenuRect r = SetmainLogic::CaptionRect(entry);
         auto* l = new TLabel(this);
         l->setFont(captionFont);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         l->setPalette(p);
-        l->move(310, top);
-        l->SetCaption(text);
+        l->move(r.left, r.top);
+        l->SetCaption(Q(SetmainLogic::Caption(entry, 0)));
         l->setCursor(Qt::PointingHandCursor);
         return l;
     };
-    auto line = [this](int top, const QString& text) {
+    auto line = [this](int top, const std::string& text) {
         auto* l = new TLabel(this);
-        l->move(296, top);
-        l->SetCaption(text);
+        l->move(SetmainLogic::BarRect(TMenuStop::Entry1).left, top);
+        l->SetCaption(Q(text));
         return l;
     };
 
     TitleImage = new TImage(this);
     TitleImage->setGeometry(0, 0, 620, 426);
-    Box10 = bar(302);
-    Box1 = bar(224);
-    Menu1Label = caption(226, MainCaptions()[0].German);
-    Box2 = bar(250);
-    Menu2Label = caption(252, MainCaptions()[1].German);
-    Box8 = bar(276);
-    Menu8Label = caption(278, MainCaptions()[2].German);
-    Menu10Label = caption(304, MainCaptions()[3].German);
-    Label1 = line(336, Q(Vendor::Company));
-    Label2 = line(352, MainCaptions()[4].German);
-    Label3 = line(368, Q("Internet: ") + Q(Vendor::Web) + Q("     E-Mail: ") + Q(Vendor::Mail));
+    Box10 = bar(TMenuStop::Entry4);
+    Box1 = bar(TMenuStop::Entry1);
+    Menu1Label = caption(TMenuStop::Entry1);
+    Box2 = bar(TMenuStop::Entry2);
+    Menu2Label = caption(TMenuStop::Entry2);
+    Box8 = bar(TMenuStop::Entry3);
+    Menu8Label = caption(TMenuStop::Entry3);
+    Menu10Label = caption(TMenuStop::Entry4);
+    Label1 = line(336, SetmainLogic::Text(TMenuText::ContactCompany));
+    Label2 = line(352, SetmainLogic::ContactPhone(0));
+    Label3 = line(368, SetmainLogic::Text(TMenuText::ContactWeb));
 
     auto panel = [this]() {
+        const TMenuRect r = SetmainLogic::FlagPanelRect();
         auto* p = new TPanel(this);
-        p->setGeometry(472, 400, 193, 28);
+        p->setGeometry(r.left, r.top, r.width, r.height);
         p->setCursor(Qt::PointingHandCursor);
         return p;
     };
@@ -220,20 +150,20 @@ void TForm1::CreateControls()
         i->setCursor(Qt::ArrowCursor);
         return i;
     };
-    auto panelText = [](QWidget* parent, int left, const char* text) {
-        auto* l = new TLabel(parent, Q(text));
+    auto panelText = [](QWidget* parent, int left, TMenuText text) {
+        auto* l = new TLabel(parent, Q(SetmainLogic::Text(text)));
         l->move(left, 6);
         l->setCursor(Qt::ArrowCursor);
         return l;
     };
     GermanPanel = panel();
     Image1 = flag(GermanPanel, 8, FlagGermany());
-    Label4 = panelText(GermanPanel, 40, "Switch to German");
+    Label4 = panelText(GermanPanel, 40, TMenuText::SwitchToGerman);
     GermanPanel->hide();
     EnglishPanel = panel();
     Image3 = flag(EnglishPanel, 8, FlagUS());
     Image4 = flag(EnglishPanel, 34, FlagUK());
-    Label5 = panelText(EnglishPanel, 61, "Switch to English");
+    Label5 = panelText(EnglishPanel, 61, TMenuText::SwitchToEnglish);
 
     connect(TitleImage->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::TitleImageMouseMove));
     connect(Box1->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Box1MouseMove));
@@ -276,19 +206,20 @@ void TForm1::FormCreate()
 
     if (!HasSystemFolder(MediaRoot)) {
         startupRefused_ = true;
-        ShowMessageBox(nullptr, Text(T::NotFromCd), Text(T::NotFromCdTitle), MB_OK);
+        ShowMessageBox(nullptr, SetmainLogic::Text(TMenuText::NotFromCd),
+                       SetmainLogic::Text(TMenuText::NotFromCdTitle), MB_OK);
         return;
     }
 
     LoadImageLibrary(MediaRoot + ImageLibraryFolder());
     // The showing chooses the language and loads that title picture; until
     // then the German one is only read and checked, not decoded.
-    LoadTitlePicture(false, TPictureDecode::WhenShown);
+    LoadTitlePicture(0, TPictureDecode::WhenShown);
 }
 
-void TForm1::LoadTitlePicture(bool english, TPictureDecode decode)
+void TForm1::LoadTitlePicture(int language, TPictureDecode decode)
 {
-    TitleImage->LoadFromFile(PictureForColorDepth(TitlePictures(english)), decode);
+    TitleImage->LoadFromFile(PictureForColorDepth(SetmainLogic::TitlePicture(language)), decode);
 }
 
 void TForm1::FormShow()
@@ -297,8 +228,7 @@ void TForm1::FormShow()
     // until the window is on the screen, so that it appears over it and
     // building it does not hold up the window's first paint.
     ChooseLanguage();
-    menuFocus_.Set(TMenuStop::Entry1);
-    ShowMenuFocus();
+    CarryOut(logic_.Shown());
     WhenPainted([this] { Welcome(); });
 }
 
@@ -313,7 +243,7 @@ void TForm1::ChooseLanguage()
 
 void TForm1::Welcome()
 {
-    ProgramMessageBox(nullptr, Text(T::Welcome), MB_ICONINFORMATION | MB_OK);
+    ProgramMessageBox(nullptr, SetmainLogic::Text(TMenuText::Welcome), MB_ICONINFORMATION | MB_OK);
 }
 
 // --- closing ----------------------------------------------------------------
@@ -345,17 +275,8 @@ void TForm1::Unhighlight(TShape* except)
 
 // The mouse takes the keyboard focus along: onto the entry it lights, and
 // away over the title picture, which lights none.
-void TForm1::TitleImageMouseMove()
-{
-    Unhighlight(nullptr);
-    menuFocus_.Set(TMenuStop::None);
-    ShowMenuFocus();
-}
-void TForm1::HoverEntry(TMenuStop entry)
-{
-    menuFocus_.Set(entry);
-    ShowMenuFocus();
-}
+void TForm1::TitleImageMouseMove() { HoverEntry(TMenuStop::None); }
+void TForm1::HoverEntry(TMenuStop entry) { CarryOut(logic_.MouseOver(entry)); }
 void TForm1::Box1MouseMove() { HoverEntry(TMenuStop::Entry1); }
 void TForm1::Box2MouseMove() { HoverEntry(TMenuStop::Entry2); }
 void TForm1::Box8MouseMove() { HoverEntry(TMenuStop::Entry3); }
@@ -367,39 +288,46 @@ void TForm1::Menu10LabelMouseMove() { Box10MouseMove(); }
 
 // --- entries ----------------------------------------------------------------
 
-void TForm1::Menu1LabelClick()
-{
-    if (ShowFontWindow)
-        ShowFontWindow();
-}
+void TForm1::Menu1LabelClick() { CarryOut(logic_.Click(TMenuStop::Entry1)); }
 void TForm1::Box1MouseUp(Qt::MouseButton) { Menu1LabelClick(); }
 
-void TForm1::Menu2LabelClick() { OpenCatalog(); }
+void TForm1::Menu2LabelClick() { CarryOut(logic_.Click(TMenuStop::Entry2)); }
 void TForm1::Box2MouseDown(Qt::MouseButton) { Menu2LabelClick(); }
 
-void TForm1::Menu8LabelClick()
-{
-    UseBonusSet = true;
-    if (ShowFontWindow)
-        ShowFontWindow();
-}
+void TForm1::Menu8LabelClick() { CarryOut(logic_.Click(TMenuStop::Entry3)); }
 void TForm1::Box8MouseDown(Qt::MouseButton) { Menu8LabelClick(); }
 
-void TForm1::Menu10LabelClick() { close(); }
+void TForm1::Menu10LabelClick() { CarryOut(logic_.Click(TMenuStop::Entry4)); }
 void TForm1::Box10MouseUp(Qt::MouseButton) { Menu10LabelClick(); }
 
 void TForm1::OpenCatalog()
 {
-    const std::string page = MediaPath(MediaRoot + CatalogFile());
-    const auto cut = page.rfind(PathDelim);
-    const std::string folder = page.substr(0, cut);
-    const std::string file = page.substr(cut + 1);
+    const SetmainLogic::TCatalogPage page = SetmainLogic::CatalogPage();
     // Nothing could be started (no opener, no browser): the user gets the
     // page's address to open it by hand. What a started browser then does is
     // its own business.
-    if (!CurrentPlatform().OpenDocument(file, folder, true))
-        ProgramMessageBox(this, FormatText(Text(T::NoBrowser), {page}),
-                          MB_ICONWARNING | MB_OK);
+    if (!CurrentPlatform().OpenDocument(page.file, page.folder, true))
+        ProgramMessageBox(this, SetmainLogic::CatalogFailure(page.path), MB_ICONWARNING | MB_OK);
+}
+
+// What a click or key on the menu leads to.
+void TForm1::CarryOut(TMenuAction action)
+{
+    switch (action) {
+    case TMenuAction::None: break;
+    case TMenuAction::ShowFocus: ShowMenuFocus(); break;
+    case TMenuAction::ShowBonusFonts:
+        UseBonusSet = true;
+        [[fallthrough]];
+    case TMenuAction::ShowFonts:
+        if (ShowFontWindow)
+            ShowFontWindow();
+        break;
+    case TMenuAction::OpenCatalog: OpenCatalog(); break;
+    case TMenuAction::Exit: close(); break;
+    case TMenuAction::SwitchToGerman: SwitchToGerman(); break;
+    case TMenuAction::SwitchToEnglish: SwitchToEnglish(); break;
+    }
 }
 
 // --- keys -------------------------------------------------------------------
@@ -411,52 +339,36 @@ bool TForm1::event(QEvent* event)
     if (event->type() == QEvent::KeyPress) {
         if (const std::optional<TMenuKey> key = MenuKeyOf(*static_cast<QKeyEvent*>(event))) {
             event->accept();
-            RunHandler([this, k = *key] { MenuKeyPress(k); });
+            RunHandler([this, k = *key] { CarryOut(logic_.Key(k)); });
             return true;
         }
     }
     return TForm::event(event);
 }
 
-// Return and Space act like a click on the focused entry or flag. The
-// captions carry no "&" mnemonics, so Alt with a letter stays without effect.
-void TForm1::MenuKeyPress(TMenuKey key)
-{
-    switch (menuFocus_.Press(key, Language)) {
-    case TMenuStop::None: ShowMenuFocus(); break;
-    case TMenuStop::Entry1: Menu1LabelClick(); break;
-    case TMenuStop::Entry2: Menu2LabelClick(); break;
-    case TMenuStop::Entry3: Menu8LabelClick(); break;
-    case TMenuStop::Entry4: Menu10LabelClick(); break;
-    case TMenuStop::GermanFlag: GermanPanelClick(); break;
-    case TMenuStop::EnglishFlag: EnglishPanelClick(); break;
-    }
-}
+// The captions carry no "&" mnemonics, so Alt with a letter stays without effect.
 
 // The focused entry's bar in the mouse's hover look; a focused flag panel lit.
 void TForm1::ShowMenuFocus()
 {
     TShape* bar = nullptr;
-    switch (menuFocus_.Focus()) {
+    switch (logic_.LitEntry()) {
     case TMenuStop::Entry1: bar = Box1; break;
     case TMenuStop::Entry2: bar = Box2; break;
     case TMenuStop::Entry3: bar = Box8; break;
     case TMenuStop::Entry4: bar = Box10; break;
-    case TMenuStop::GermanFlag:
-    case TMenuStop::EnglishFlag: Unhighlight(nullptr); break;
-    case TMenuStop::None: break;
+    default: break;
     }
-    if (bar) {
-        Unhighlight(bar);
+    Unhighlight(bar);
+    if (bar)
         Highlight(bar);
-    }
     ShowFlagFocus();
 }
 
 void TForm1::ShowFlagFocus()
 {
-    LightFlagPanel(GermanPanel, menuFocus_.Focus() == TMenuStop::GermanFlag);
-    LightFlagPanel(EnglishPanel, menuFocus_.Focus() == TMenuStop::EnglishFlag);
+    LightFlagPanel(GermanPanel, logic_.Focus() == TMenuStop::GermanFlag);
+    LightFlagPanel(EnglishPanel, logic_.Focus() == TMenuStop::EnglishFlag);
 }
 
 // --- language ---------------------------------------------------------------
@@ -466,11 +378,10 @@ void TForm1::SwitchToGerman() { SwitchLanguage(0); }
 
 void TForm1::SwitchLanguage(int language)
 {
-    Language = language;
+    logic_.SwitchLanguage(language);
     UseQtTranslation(language); // Qt's own dialogs (printing) speak the same language
-    EnglishPanel->setVisible(language == 0);
-    GermanPanel->setVisible(language != 0);
-    menuFocus_.LanguageSwitched(language);
+    EnglishPanel->setVisible(logic_.FlagShows(TMenuStop::EnglishFlag));
+    GermanPanel->setVisible(logic_.FlagShows(TMenuStop::GermanFlag));
     ShowFlagFocus();
     TranslateCaptions(this, Language, MainCaptions());
     // A title picture that cannot be loaded is reported; the other windows
@@ -478,7 +389,7 @@ void TForm1::SwitchLanguage(int language)
     // that it is not held while the next one is read and decoded.
     TitleImage->SetPicture(QPixmap());
     try {
-        LoadTitlePicture(language != 0);
+        LoadTitlePicture(language);
     } catch (...) {
         TitleImage->SetPicture(QPixmap());
         ShowCurrentException();

@@ -1,7 +1,9 @@
 #pragma once
 // The main window: a picture menu with four entries over the title picture,
-// the publisher's contact lines and the language flag panel.
+// the publisher's contact lines and the language flag panel. What the menu
+// does is decided by SetmainLogic; the window shows it and carries it out.
 #include "app/Language.h"
+#include "app/SetmainLogic.h"
 #include "ui/Controls.h"
 #include "ui/Form.h"
 
@@ -13,37 +15,6 @@ class TImage;
 class TShape;
 class TLabel;
 class TPanel;
-
-// The main menu's keyboard focus: where it is and what a key does with it.
-// Plain logic; the window shows the focus and carries out the actions.
-//
-// The keys go through the four entries and then the language switch, round
-// and round. Of the two flags only the one that shows is a stop: the German
-// flag while the language is English, the English flags while it is German.
-enum class TMenuStop { None, Entry1, Entry2, Entry3, Entry4, GermanFlag, EnglishFlag };
-enum class TMenuKey {
-    Next,     // Down, Tab
-    Previous, // Up, Shift+Tab
-    Activate, // Return, Enter, Space
-};
-
-class TMenuFocus {
-public:
-    TMenuStop Focus() const { return focus_; }
-    // The mouse puts the focus on the entry it points at (or on none, over
-    // the title picture), and the showing on entry 1.
-    void Set(TMenuStop stop) { focus_ = stop; }
-    // Next and Previous move the focus (from none: to the first or the last
-    // stop) and return None; Activate returns the stop to act on, None when
-    // nothing has the focus. Language: 0 German, 1 English.
-    TMenuStop Press(TMenuKey key, int language);
-    // After a language switch a focused flag hands the focus to the flag
-    // that shows now, so that the focus stays on the switch.
-    void LanguageSwitched(int language);
-
-private:
-    TMenuStop focus_ = TMenuStop::Entry1;
-};
 
 class TForm1 : public TForm {
     Q_OBJECT
@@ -131,17 +102,17 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    void MenuKeyPress(TMenuKey key);
+    void CarryOut(TMenuAction action);
     void ShowMenuFocus();
     void ShowFlagFocus();
     void HoverEntry(TMenuStop entry);
     void OpenCatalog();
     void SwitchLanguage(int language);
     void Welcome();
-    void LoadTitlePicture(bool english, TPictureDecode decode = TPictureDecode::Now);
+    void LoadTitlePicture(int language, TPictureDecode decode = TPictureDecode::Now);
     void CreateControls();
     bool startupRefused_ = false;
-    TMenuFocus menuFocus_;
+    SetmainLogic logic_;
 };
 
 extern TForm1* Form1;

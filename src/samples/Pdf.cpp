@@ -2,10 +2,9 @@
 
 #include "core/CdLayout.h"
 #include "core/Globals.h"
-#include "core/Texts.h"
-#include "core/Vendor.h"
 #include "files/MediaPath.h"
 #include "platform/Platform.h"
+#include "samples/PdfLogic.h"
 #include "ui/ColorDepth.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
@@ -22,55 +21,14 @@ TPdfForm* PdfForm = nullptr;
 
 namespace {
 
-constexpr int PageItemHeight = 146;
-constexpr int ScreenReserve = 96; // of the screen's height, left free by the window
-constexpr int ListBottomGap = 32; // between the list and the window's lower edge
 constexpr char16_t Escape = 27;
 constexpr char16_t Return = 13;
-
-// The window's messages.
-enum class T {
-    NoAcrobat,   // Windows: no viewer registered; %1 the reader's download page
-    NoPdfViewer, // elsewhere: no default application for PDF documents
-};
-
-const char* Text(T text)
-{
-    switch (text) {
-    case T::NoAcrobat:
-        return GermanOrEnglish("Der Adobe Acrobat Reader, der zur Anzeige dieses Dokuments "
-                               "erforderlich ist, ist auf Ihrem System nicht installiert. Sie "
-                               "können ihn unter %1 kostenlos herunterladen.",
-                               "Adobe Acrobat Reader is required to display this document but "
-                               "cannot be found on your computer. Please download a free copy "
-                               "of Acrobat Reader at %1");
-    case T::NoPdfViewer:
-        return GermanOrEnglish("Zur Anzeige dieses Dokuments ist ein PDF-Betrachter "
-                               "erforderlich, der auf Ihrem System nicht installiert ist. "
-                               "Installieren Sie zum Beispiel das Debian-Paket evince "
-                               "(sudo apt-get install evince).",
-                               "A PDF viewer is required to display this document but none is "
-                               "installed on your computer. Install one, for example the Debian "
-                               "package evince (sudo apt-get install evince).");
-    }
-    return "";
-}
-
-// The advice fits the system: the reader's download page on Windows, a
-// package of the distribution elsewhere.
-std::string NoViewerText()
-{
-    if (CurrentPlatform().GetVersion().platformId == VerPlatformOther)
-        return Text(T::NoPdfViewer);
-    return FormatText(Text(T::NoAcrobat), {GermanOrEnglish(Vendor::PdfReaderDownloadGerman,
-                                                           Vendor::PdfReaderWeb)});
-}
 
 } // namespace
 
 TPdfForm::TPdfForm(QWidget* parent)
     : TForm(parent, {.clientSize = {615, 449}, .color = Qt::white, .fontPixels = 11}),
-      pagePictures_(SamplePageCount)
+      pagePictures_(PdfLogic::ItemCount)
 {
     RegisterAs(PdfForm);
     Label1 = new TLabel(this);
@@ -78,7 +36,7 @@ TPdfForm::TPdfForm(QWidget* parent)
     ListBox = new TListBox(this);
     ListBox->setGeometry(8, 32, 597, 408);
     ListBox->setFrameShape(QFrame::NoFrame);
-    ListBox->SetItemHeight(PageItemHeight);
+    ListBox->SetItemHeight(PdfLogic::ItemHeight);
     ListBox->SetDrawItem([this](QPainter& c, int i, const QRect& r, TOwnerDrawState s) {
         ListBoxDrawItem(c, i, r, s);
     });
@@ -95,15 +53,14 @@ TPdfForm::TPdfForm(QWidget* parent)
 
 void TPdfForm::SetEnglish()
 {
-    setWindowTitle(Q("Glyphora Euro Edition: type samples"));
-    Label1->SetCaption(Q("Click on a sample page to view it:"));
+    setWindowTitle(Q(PdfLogic::Title(1)));
+    Label1->SetCaption(Q(PdfLogic::Prompt(1)));
 }
 
 void TPdfForm::SetGerman()
 {
-    setWindowTitle(Q("Schriftmuster"));
-    Label1->SetCaption(
-        Q("Bitte klicken Sie auf die gewünschte Schriftmusterseite, um diese anzuzeigen:"));
+    setWindowTitle(Q(PdfLogic::Title(0)));
+    Label1->SetCaption(Q(PdfLogic::Prompt(0)));
 }
 
 // --- creation and showing -------------------------------------------------------
@@ -115,8 +72,8 @@ void TPdfForm::FormShow()
     {
         const QSignalBlocker quiet(ListBox); // refilling is no click
         ListBox->clear();
-        for (int page = 1; page <= SamplePageCount; ++page)
-            ListBox->addItem(QString::number(page));
+        for (int item = 0; item < PdfLogic::ItemCount; ++item)
+            ListBox->addItem(Q(PdfLogic::ItemText(item)));
     }
     FitToScreen();
 }
@@ -126,9 +83,9 @@ void TPdfForm::FitToScreen()
     const QScreen* s = screen();
     if (!s)
         return;
-    const int outerHeight = s->geometry().height() - ScreenReserve;
+    const int outerHeight = PdfLogic::OuterHeight(s->geometry().height());
     SetOuterHeight(outerHeight);
-    ListBox->resize(ListBox->width(), outerHeight - ListBox->y() - ListBottomGap);
+    ListBox->resize(ListBox->width(), PdfLogic::ListHeight(outerHeight, ListBox->y()));
 }
 
 // --- the list -------------------------------------------------------------------
@@ -139,7 +96,7 @@ void TPdfForm::ListBoxDrawItem(QPainter& canvas, int index, const QRect& rect,
     // The item's background is left as it is: only the picture is drawn.
     if (index < 0 || index >= ListBox->count())
         return;
-    const std::string picture = PictureForColorDepth(SamplePagePictures(index + 1));
+    const std::string picture = PictureForColorDepth(PdfLogic::ItemPicture(index));
     const QSize size = pagePictures_.Draw(canvas, picture, rect.top()).size;
     if (size.isEmpty() || !state.selected)
         return;
@@ -158,14 +115,15 @@ void TPdfForm::ListBoxDrawItem(QPainter& canvas, int index, const QRect& rect,
     canvas.drawPolygon(outline, 4);
 }
 
-void TPdfForm::ListBoxClick()
+void TPdfForm::ListBoxClick() { CarryOut(PdfLogic::Click(ListBox->currentRow())); }
+
+void TPdfForm::CarryOut(const TPdfOutcome& outcome)
 {
-    const int index = ListBox->currentRow();
-    if (index < 0)
+    if (outcome.action != TPdfAction::OpenPage)
         return;
-    if (OpenPdfInViewer(SamplePageDocument(index + 1)))
+    if (OpenPdfInViewer(outcome.document))
         return;
-    ProgramMessageBox(this, NoViewerText(), MB_ICONERROR | MB_OK);
+    ProgramMessageBox(this, PdfLogic::NoViewerText(), MB_ICONERROR | MB_OK);
 }
 
 // --- keys -----------------------------------------------------------------------
@@ -182,8 +140,9 @@ void TPdfForm::ListBoxKeyPress(QChar key)
 {
     if (key == QChar(Escape))
         close();
-    else if ((key == QChar(Return) || key == QChar(u' ')) && !ListBox->selectedItems().isEmpty())
-        ListBoxClick();
+    else
+        CarryOut(PdfLogic::KeyPress(key.unicode(), ListBox->currentRow(),
+                                    !ListBox->selectedItems().isEmpty()));
 }
 
 bool TPdfForm::eventFilter(QObject* watched, QEvent* event)

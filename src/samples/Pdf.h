@@ -2,7 +2,9 @@
 // The sample pages window: the type-sample pages of the CD as a list of
 // pictures, one per page; a click (or Return or Space on the selected page)
 // opens the page's PDF document in the viewer the system has registered for
-// PDF documents.
+// PDF documents. What the list does is decided by PdfLogic; the window shows
+// it and carries it out.
+#include "samples/PdfLogic.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
 #include "ui/zkImgMan.h"
@@ -35,6 +37,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CarryOut(const TPdfOutcome& outcome);
     void FitToScreen();
     // The pages' pictures, each decoded when it is first drawn and kept (they
     // are small), so that scrolling and repainting read no file again.

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -60,7 +61,15 @@ protected:
         platform.threadLocale = locale;
         Form1->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        QTest::qWait(20); // the welcome follows the paint
+        WaitFor([this] { return !boxes.boxes.empty(); }); // the welcome follows the paint
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+    }
+    // Lets events run until Condition holds, within QTRY_VERIFY's time limit;
+    // the caller checks it. (On a timeout QTRY_VERIFY only returns from the
+    // function it stands in, here the lambda, and fails no GoogleTest test.)
+    static void WaitFor(const std::function<bool()>& condition)
+    {
+        [&] { QTRY_VERIFY(condition()); }();
     }
     // A key as the window system delivers it, to the window's focus.
     static void Key(Qt::Key key, Qt::KeyboardModifiers mods = {})
@@ -166,7 +175,7 @@ TEST_F(MainWindowTest, OnlyTheShownTitlePictureIsDecodedAndTheWelcomeFollowsTheP
         Form1->show();
         EXPECT_EQ(paintsAtWelcome, -1); // not during the showing
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-        QTest::qWait(20);
+        WaitFor([&] { return paintsAtWelcome != -1; });
         EXPECT_GT(paintsAtWelcome, 0);
         EXPECT_EQ(PicturesDecodedForTesting(), decoded + 1);
         EXPECT_EQ(Language, locale == 0x0409u ? 1 : 0);
@@ -369,7 +378,8 @@ TEST_F(MainWindowTest, FlagsSwitchCaptionsTitleAndOtherWindows)
     platform.threadLocale = 0x0407;
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-    QTest::qWait(20); // the welcome follows the show
+    WaitFor([this] { return !boxes.boxes.empty(); }); // the welcome follows the show
+    ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(Language, 0);
     const QColor german = TitleColour();
     const QString label3 = Form1->Label3->text();
