@@ -283,9 +283,23 @@ TEST_F(OrderWindowsTest, ShowingAnEmptyCartReportsItAndReturns)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ihr Einkaufskorb ist leer"});
     EXPECT_FALSE(CartForm->PrintButton->isEnabled());
 
-    // the next showing with a product stays open
+    // the next showing with a product stays open: once it has painted, a
+    // close left waiting (after a showing, after a paint) has had its turn
     CartItems[5].Count = 1;
-    modal.steps.push_back([](QDialog*) { QTest::qWait(20); });
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    modal.steps.push_back([&](QDialog* d) {
+        d->installEventFilter(&counter);
+        QTRY_VERIFY(counter.paints > 0 && d->isVisible());
+        EXPECT_GT(counter.paints, 0);
+        d->removeEventFilter(&counter);
+    });
     CartForm->ShowModal();
     EXPECT_EQ(modal.leftOpen, 1); // closed by the script, not by a close left waiting
     EXPECT_EQ(boxes.boxes.size(), 1u);
