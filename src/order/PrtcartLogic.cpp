@@ -12,7 +12,6 @@
 
 // The printout's texts in one language.
 struct TOrderFormTexts {
-    bool english;
     const char* title;
     const char* mailTo;
     const char* billTo;
@@ -97,7 +96,6 @@ constexpr TPrtCartTexts GermanTexts = {
 };
 
 constexpr TOrderFormTexts GermanPrintout = {
-    false,
     "Bestellung",
     "Einsenden an:",
     "Absender und Lieferadresse:",
@@ -126,7 +124,6 @@ constexpr TOrderFormTexts GermanPrintout = {
 };
 
 constexpr TOrderFormTexts EnglishPrintout = {
-    true,
     "Order form",
     "Mail this order form to:",
     "Bill and ship to:",
