@@ -1,14 +1,12 @@
 #pragma once
 // The add-to-cart dialog, the entry of the ordering: asks how many copies of
 // one product go into the cart, then shows the cart window.
+#include "order/AddcartLogic.h"
 #include "ui/Form.h"
-
-#include <cstdint>
 
 class QLineEdit;
 class QPushButton;
 class TLabel;
-struct TAddCartTexts;
 
 class TAddCartForm : public TForm, public TTextWindow {
     Q_OBJECT
@@ -22,10 +20,8 @@ public:
     QPushButton* OKButton;
     QPushButton* CancelButton;
 
-    // The product row (1 to 15) being added.
-    std::int32_t ProductNo = 0;
-    // The dialog was left with OK and its number stored.
-    bool Confirmed = false;
+    // The product being added, the proposal and the confirmation.
+    TAddCartLogic Logic;
 
     // Asks for the number of copies of product Row (1 to 15), proposing one
     // more than the cart holds; the confirmed number replaces the row's count

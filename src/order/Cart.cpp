@@ -1,12 +1,7 @@
 #include "order/Cart.h"
 
-#include "core/TextUtils.h"
-#include "core/Texts.h"
-#include "order/CartItems.h"
 #include "order/OrderTexts.h"
 #include "order/Prtcart.h"
-#include "order/StrToInt.h"
-#include "order/zkEuro.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 #include "ui/Dialogs.h"
@@ -33,44 +28,6 @@ int RowOf(const QObject* control)
 {
     return control->property(RowProperty).toInt();
 }
-
-} // namespace
-
-struct TCartTexts {
-    const char* caption;
-    const char* label1;
-    const char* label3;
-    const char* infoLabel;
-    const char* label4;
-    const char* printButton;
-    const char* backButton;
-};
-
-namespace {
-
-constexpr TCartTexts EnglishTexts = {
-    "What's in your shopping cart",
-    "The following items are in your shopping cart right now:",
-    "Total:",
-    "plus shipping && handling (see next page)",
-    "Select currency:",
-    "C&ontinue...",
-    "&Close",
-};
-
-constexpr TCartTexts GermanTexts = {
-    "Ihr Einkaufskorb",
-    "In Ihrem Einkaufskorb befinden sich gegenwärtig folgende Artikel:",
-    "Summe:",
-    "zzgl. Versandkosten (siehe nächste Seite)",
-    "Beträge anzeigen in",
-    "&Weiter...",
-    "S&chließen",
-};
-
-// The same in both languages.
-const char* const PricesNote = "Alle Preise inkl. Mehrwertsteuer zzgl. Versandkosten";
-const char* const RemoveCaption = "Entfernen";
 
 constexpr int DesignScrollRange = 300;
 
@@ -134,7 +91,7 @@ void TCartForm::CreateDesignControls()
 
     Label22 = NewLabel(this, 297, 305);
     Label22->setFont(PixelFont("Arial", 9));
-    Label22->SetCaption(Q(PricesNote));
+    Label22->SetCaption(Q(TCartLogic::PricesNote()));
 
     InfoLabel = NewLabel(this, 297, 314);
     InfoLabel->SetAutoSize(false);
@@ -151,8 +108,12 @@ void TCartForm::CreateDesignControls()
     removed_ = new QWidget(this);
     removed_->hide();
 
-    ApplyTexts(GermanTexts); // the design's texts, until the language is known
+    ApplyTexts(TCartLogic::Texts(false)); // the design's texts, until the language is known
 
+    // The logic follows the choice, whoever makes it; only the user's choice
+    // shows the rows anew.
+    connect(CurrencyComboBox, &QComboBox::currentIndexChanged, this,
+            [this](int index) { Logic.SelectCurrency(index); });
     connect(CurrencyComboBox, &QComboBox::activated, this,
             Handler(&TCartForm::CurrencyComboBoxChange));
     connect(BackButton, &QPushButton::clicked, this, Handler(&TCartForm::BackButtonClick));
@@ -174,27 +135,22 @@ void TCartForm::ApplyTexts(const TCartTexts& texts)
 
 void TCartForm::SetEnglish()
 {
-    ApplyTexts(EnglishTexts);
+    ApplyTexts(TCartLogic::Texts(true));
     FillCurrencies();
 }
 
 void TCartForm::SetGerman()
 {
-    ApplyTexts(GermanTexts);
+    ApplyTexts(TCartLogic::Texts(false));
     FillCurrencies();
 }
 
 void TCartForm::FillCurrencies()
 {
     CurrencyComboBox->clear();
-    for (const std::string& item : GetCurrencyList())
+    for (const std::string& item : Logic.CurrencyItems())
         CurrencyComboBox->addItem(Q(item));
     CurrencyComboBox->setCurrentIndex(0);
-}
-
-std::string TCartForm::AmtFormat(Money value) const
-{
-    return ::AmtFormat(value, CurrencyComboBox->currentText().toStdString());
 }
 
 // --- creation, showing, hiding ------------------------------------------------
@@ -207,7 +163,7 @@ void TCartForm::FormCreate()
 
 void TCartForm::FormShow()
 {
-    ClosePending = false;
+    Logic.ClosePending = false;
     CreateControls();
 }
 
@@ -223,9 +179,9 @@ void TCartForm::hideEvent(QHideEvent* event)
 void TCartForm::FormPaint()
 {
     // Not from inside the painting: once it is over.
-    if (ClosePending)
+    if (Logic.ClosePending)
         QTimer::singleShot(0, this, [this] {
-            if (ClosePending && isVisible())
+            if (Logic.ClosePending && isVisible())
                 close();
         });
 }
@@ -243,7 +199,7 @@ void TCartForm::CloseWhenShown()
     // A later showing that finds products clears ClosePending, and a close
     // still waiting then leaves it alone.
     WhenShown([this] {
-        if (ClosePending)
+        if (Logic.ClosePending)
             close();
     });
 }
@@ -258,31 +214,26 @@ void TCartForm::FormKeyPress(QChar key)
 
 void TCartForm::CreateControls()
 {
-    Total = 0;
+    const std::vector<TCartRowView> shown = Logic.BuildRows();
     int y = 10;
     QWidget* previous = nullptr;
-    for (int row = FirstCartRow; row <= LastCartRow; ++row) {
-        const TCart& item = CartItems[row];
-        if (item.Count == 0)
-            continue;
-        const Money amount = static_cast<Money>(item.Count) * item.Price;
-
+    for (const TCartRowView& row : shown) {
         auto* quantity = new QLineEdit(rows_);
-        quantity->setProperty(RowProperty, row);
-        quantity->setText(QString::number(item.Count)); // not an edit: no EditOnChange
+        quantity->setProperty(RowProperty, row.Row);
+        quantity->setText(Q(row.Quantity)); // not an edit: no EditOnChange
         quantity->setGeometry(4, y, 30, quantity->sizeHint().height());
         connect(quantity, &QLineEdit::textEdited, this,
                 [this, quantity] { RunHandler([&] { EditOnChange(quantity); }); });
 
         auto* name = NewLabel(rows_, 40, y + 3);
-        name->SetCaption(Q(std::string(item.Name)));
+        name->SetCaption(Q(row.Name));
         auto* price = NewLabel(rows_, 260, y + 3);
-        price->SetCaption(Q(GermanOrEnglish("à ", "@ ") + AmtFormat(item.Price)));
+        price->SetCaption(Q(row.UnitPrice));
         auto* lineAmount = NewLabel(rows_, 342, y + 3);
-        lineAmount->SetCaption(Q(AmtFormat(amount)));
+        lineAmount->SetCaption(Q(row.Amount));
 
-        auto* remove = new QPushButton(Q(RemoveCaption), rows_);
-        remove->setProperty(RowProperty, row);
+        auto* remove = new QPushButton(Q(TCartLogic::RemoveCaption()), rows_);
+        remove->setProperty(RowProperty, row.Row);
         remove->setGeometry(420, y, 55, 22);
         connect(remove, &QPushButton::clicked, this,
                 [this, remove] { RunHandler([&] { BtnOnClick(remove); }); });
@@ -297,7 +248,6 @@ void TCartForm::CreateControls()
         QWidget::setTabOrder(quantity, remove);
         previous = remove;
 
-        Total += amount;
         y += quantity->height() + 4;
         rows_->resize(rows_->width(), y);
     }
@@ -307,12 +257,12 @@ void TCartForm::CreateControls()
         QWidget::setTabOrder(PrintButton, BackButton);
     }
     ShowTotal();
-    if (!previous) {
+    if (shown.empty()) {
         ProgramMessageBox(this, OrderText(TOrderText::CartEmpty), MB_ICONINFORMATION | MB_OK);
-        ClosePending = true;
+        Logic.ClosePending = true;
         CloseWhenShown();
     }
-    PrintButton->setEnabled(previous != nullptr);
+    PrintButton->setEnabled(!shown.empty());
 }
 
 void TCartForm::ShowTotal()
@@ -320,7 +270,7 @@ void TCartForm::ShowTotal()
     // The whole amount is always seen: a total wider than the design's label
     // grows to the left, its right edge staying where the design has it; the
     // sign and the currency are never cut off.
-    const QString text = Q(AmtFormat(Total));
+    const QString text = Q(Logic.TotalText());
     SumLabel->SetCaption(text);
     const int right = SumLabelLeft + SumLabelWidth;
     const int width = std::max(SumLabelWidth, SumLabel->fontMetrics().horizontalAdvance(text) + 1);
@@ -363,15 +313,7 @@ std::vector<int> TCartForm::RowsShown() const
 void TCartForm::EditOnChange(QLineEdit* sender)
 {
     const int row = RowOf(sender);
-    const std::string text = TrimText(sender->text().toStdString());
-    if (text.empty()) {
-        CartItems[row].Count = 0;
-    } else {
-        std::int32_t count = StrToInt(text); // not a whole number: reported, nothing changes
-        if (count < 0 || count > 999)
-            count = 1;
-        CartItems[row].Count = count;
-    }
+    TCartLogic::EditQuantity(row, sender->text().toStdString()); // no whole number: reported, nothing changes
     DeleteControls();
     CreateControls();
     if (QLineEdit* field = QuantityField(row)) {
@@ -383,7 +325,7 @@ void TCartForm::EditOnChange(QLineEdit* sender)
 
 void TCartForm::BtnOnClick(QPushButton* sender)
 {
-    CartItems[RowOf(sender)].Count = 0;
+    TCartLogic::Remove(RowOf(sender));
     DeleteControls();
     CreateControls();
 }
@@ -398,11 +340,11 @@ void TCartForm::BackButtonClick() { close(); }
 
 void TCartForm::PrintButtonClick()
 {
-    PrtCartForm->GoodsTotal = Total;
+    PrtCartForm->Logic.GoodsTotal = Logic.Total;
     const int answer = ProgramMessageBox(this, OrderText(TOrderText::GermanAddressQuestion),
                                          MB_ICONQUESTION | MB_YESNO);
-    PrtCartForm->GermanAddress = answer == IDYES;
+    PrtCartForm->Logic.GermanAddress = answer == IDYES;
     PrtCartForm->ShowModal();
-    if (PrtCartForm->Printed) // printed, and the cart emptied
+    if (PrtCartForm->Logic.Printed) // printed, and the cart emptied
         close();
 }

@@ -2,7 +2,7 @@
 // The cart window: one row of controls per product in the cart (quantity,
 // name, unit price, line amount, remove button), the total, the currency the
 // amounts are shown in, and the way on to the order form.
-#include "order/Money.h"
+#include "order/CartLogic.h"
 #include "ui/Form.h"
 
 #include <string>
@@ -16,7 +16,6 @@ class QPushButton;
 class QScrollArea;
 class TLabel;
 class TPanel;
-struct TCartTexts;
 
 class TCartForm : public TForm, public TTextWindow {
     Q_OBJECT
@@ -35,18 +34,13 @@ public:
     QPushButton* PrintButton;
     QPushButton* BackButton;
 
-    // The cart total in EUR, summed while the rows are built.
-    Money Total = 0;
-    // Set when the window found the cart empty while it was being shown.
-    bool ClosePending = false;
+    // The rows, the total, the currency choice and the quantity rules.
+    TCartLogic Logic;
 
     // The quantity field of a product row on screen, or null.
     QLineEdit* QuantityField(int row) const;
     // The product rows on screen, in their order.
     std::vector<int> RowsShown() const;
-
-    // A euro amount in the currency chosen in CurrencyComboBox.
-    std::string AmtFormat(Money value) const;
 
     void SetEnglish() override;
     void SetGerman() override;

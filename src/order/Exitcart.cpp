@@ -1,42 +1,12 @@
 #include "order/Exitcart.h"
 
 #include "order/Cart.h"
-#include "order/CartItems.h"
 #include "ui/Controls.h"
 #include "ui/DialogFonts.h"
 
 #include <QPushButton>
 
 TExitCartForm* ExitCartForm = nullptr;
-
-struct TExitCartTexts {
-    const char* caption;
-    const char* label1;
-    const char* button1;
-    const char* button2;
-    const char* button3;
-};
-
-namespace {
-
-constexpr TExitCartTexts EnglishTexts = {
-    "Your shopping cart",
-    "Your shopping carts contains items. These will be erased if you quit this program now.",
-    "Return to program",
-    "Go to shopping cart",
-    "Quit anyway",
-};
-
-constexpr TExitCartTexts GermanTexts = {
-    "Ihr Einkaufskorb",
-    "Sie haben noch Artikel in Ihrem Einkaufskorb. Wenn Sie jetzt das Programm verlassen, geht "
-    "diese Bestellung verloren.",
-    "Zurück ins Programm",
-    "Zum Einkaufskorb",
-    "Programm verlassen",
-};
-
-} // namespace
 
 TExitCartForm::TExitCartForm(QWidget* parent)
     : TForm(parent, {.clientSize = {410, 109}, .fontPoints = 8}) // button-face colour
@@ -57,7 +27,7 @@ TExitCartForm::TExitCartForm(QWidget* parent)
     Button1->setDefault(true);
     Button2 = button(144);
     Button3 = button(272);
-    ApplyTexts(GermanTexts); // the design's texts, until the language is known
+    ApplyTexts(TExitCartLogic::Texts(false)); // the design's texts, until the language is known
 
     connect(Button1, &QPushButton::clicked, this, Handler(&TExitCartForm::Button1Click));
     connect(Button2, &QPushButton::clicked, this, Handler(&TExitCartForm::Button2Click));
@@ -74,39 +44,38 @@ void TExitCartForm::ApplyTexts(const TExitCartTexts& texts)
     Button3->setText(Q(texts.button3));
 }
 
-void TExitCartForm::SetEnglish() { ApplyTexts(EnglishTexts); }
-void TExitCartForm::SetGerman() { ApplyTexts(GermanTexts); }
+void TExitCartForm::SetEnglish() { ApplyTexts(TExitCartLogic::Texts(true)); }
+void TExitCartForm::SetGerman() { ApplyTexts(TExitCartLogic::Texts(false)); }
 
 void TExitCartForm::FormCreate() { AdaptDialogFonts(this); }
 
-void TExitCartForm::FormShow() { Choice = ReturnToProgram; }
+void TExitCartForm::FormShow() { Logic.Show(); }
 
 void TExitCartForm::Button1Click()
 {
-    Choice = ReturnToProgram;
+    Logic.Choose(TExitCartLogic::ReturnToProgram);
     close();
 }
 
 void TExitCartForm::Button2Click()
 {
-    Choice = GoToCart;
+    Logic.Choose(TExitCartLogic::GoToCart);
     close();
 }
 
 void TExitCartForm::Button3Click()
 {
-    Choice = QuitAnyway;
+    Logic.Choose(TExitCartLogic::QuitAnyway);
     close();
 }
 
 bool CartCloseGuard()
 {
-    if (CartIsEmpty())
+    if (!TExitCartLogic::MustAsk())
         return true;
     ExitCartForm->ShowModal();
-    switch (ExitCartForm->Choice) {
-    case TExitCartForm::QuitAnyway: return true; // the cart is lost
-    case TExitCartForm::GoToCart: CartForm->ShowModal(); return false;
-    default: return false;
-    }
+    const TExitCartOutcome outcome = ExitCartForm->Logic.Outcome();
+    if (outcome.ShowCart)
+        CartForm->ShowModal();
+    return outcome.ProgramEnds;
 }

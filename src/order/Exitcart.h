@@ -1,13 +1,11 @@
 #pragma once
 // The leave-with-cart dialog: shown when the program is about to end while
 // the cart still holds products, since the cart is never saved.
+#include "order/ExitcartLogic.h"
 #include "ui/Form.h"
-
-#include <cstdint>
 
 class QPushButton;
 class TLabel;
-struct TExitCartTexts;
 
 class TExitCartForm : public TForm, public TTextWindow {
     Q_OBJECT
@@ -19,9 +17,8 @@ public:
     QPushButton* Button2;
     QPushButton* Button3;
 
-    // The user's choice; the close box counts as a return to the program.
-    enum : std::int32_t { ReturnToProgram = 1, GoToCart = 2, QuitAnyway = 3 };
-    std::int32_t Choice = ReturnToProgram;
+    // The user's choice and what it leads to.
+    TExitCartLogic Logic;
 
     void SetEnglish() override;
     void SetGerman() override;

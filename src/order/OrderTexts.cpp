@@ -1,7 +1,7 @@
 #include "order/OrderTexts.h"
 
 #include "core/Texts.h"
-#include "order/PrintJob.h"
+#include "order/PrintError.h"
 #include "order/StrToInt.h"
 
 std::string OrderText(TOrderText text)

@@ -9,6 +9,7 @@
 //   page.Setup(false);
 //   page.LineAt(420, "...");
 //   if (!job.End(wait)) { show job.Error(); return; }
+#include "order/PrintError.h"
 #include "ui/WaitDialog.h"
 
 #include <QBuffer>
@@ -30,24 +31,6 @@ class QSaveFile;
 // page helper advances lines in device pixels and its line pitch is designed
 // for it.
 constexpr int PrintResolution = 600;
-
-// Why a print job failed.
-enum class PrintFailure {
-    None,
-    NoPrinter,   // the printer names neither a queue nor a file
-    CannotOpen,  // the output could not be opened (file not creatable, no temporary file)
-    Rejected,    // the print service refused the job (unknown queue, not accepting, not reachable)
-    WriteFailed, // the printout could not be written completely
-    NoAnswer,    // the print service did not answer in time
-    Cancelled,   // the user stopped waiting for the print service
-};
-
-struct PrintError {
-    PrintFailure reason = PrintFailure::None;
-    std::string printer; // the queue's name or the file's path
-    bool toFile = false; // the printer is a PDF file
-    std::string detail;  // the system's words, when it gave any
-};
 
 // How the window waits for the print service. Done(ms) waits up to ms
 // milliseconds and says whether the service has answered; the wait returns

@@ -2,7 +2,7 @@
 // The order form window: name, address and contact data, the payment method
 // with the shipping cost that follows from it, and the printed order form that
 // the customer signs and mails or faxes. A successful print empties the cart.
-#include "order/Money.h"
+#include "order/PrtcartLogic.h"
 #include "ui/Form.h"
 
 #include <QDate>
@@ -20,9 +20,6 @@ class QRadioButton;
 class QStackedWidget;
 class TLabel;
 class TPanel;
-struct TPrtCartTexts;
-struct TOrderFormTexts;
-class TZkPrint;
 
 class TPrtCartForm : public TForm, public TTextWindow {
     Q_OBJECT
@@ -80,15 +77,9 @@ public:
     QPushButton* OKButton;
     QPushButton* CancelButton;
 
-    // Set by the cart window before it shows this window.
-    Money GoodsTotal = 0;     // the cart total in EUR
-    bool GermanAddress = false;
-    // Set by the payment rules: 0, 4 or 8 EUR.
-    Money ShippingCost = 0;
-    // The order was printed (and the cart emptied) during this showing.
-    bool Printed = false;
-    // The card number of the last print attempt failed the plausibility check.
-    bool CardUnverified = false;
+    // The cart total and destination the cart window hands over, the
+    // payment rules, the checks before printing and the printout.
+    TPrtCartLogic Logic;
 
     // How long the window waits for the print service to take the order
     // form, and after how long it shows that it waits (with a Cancel button).
@@ -99,19 +90,16 @@ public:
     std::function<QDate()> Today = [] { return QDate::currentDate(); };
 
     // How the customer pays; the position in PaymentComboBox decides, after the language.
-    enum class TPayment { Cheque, CreditCard, CashOnDelivery };
     TPayment Payment() const;
-
-    // A euro amount in the currency chosen in the cart window.
-    std::string AmtFormat(Money value) const;
+    // What the user entered, as typed.
+    TOrderEntries Entries() const;
 
     void SetEnglish() override;
     void SetGerman() override;
 
     // The printout on the printer that the print dialog left; false when the
     // printer failed (reported in a message box, nothing else changed).
-    bool PrintGerman(QPrinter& printer);
-    bool PrintEnglish(QPrinter& printer);
+    bool PrintOrderForm(QPrinter& printer, const TOrderForm& form);
 
 public slots:
     void FormCreate() override;
@@ -127,10 +115,7 @@ private:
     void CreateDesignControls();
     void ApplyTexts(const TPrtCartTexts& texts);
     void FitButtons();
-    // The field that must not be empty and is, or null.
-    QLineEdit* FirstEmptyRequiredField(std::string& name) const;
-    bool PrintOrderForm(QPrinter& printer, const TOrderFormTexts& texts);
-    void PrintSteps(TZkPrint& p, const TOrderFormTexts& texts);
+    QLineEdit* FieldEdit(TOrderField field) const;
 };
 
 extern TPrtCartForm* PrtCartForm;

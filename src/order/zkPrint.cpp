@@ -150,3 +150,20 @@ int TZkPrint::PageBottom() const
     const QRect paint = layout.paintRectPixels(printer_.logicalDpiY());
     return layout.mode() == QPageLayout::FullPageMode ? paint.bottom() + 1 : paint.height();
 }
+
+void TZkPrint::Print(const TPrintPage& page)
+{
+    Setup(page.AutoBreak);
+    TPrintFont current{"Times New Roman", 12, false}; // what Setup leaves
+    for (const TPrintItem& item : page.Items) {
+        if (item.Font.Face != current.Face || item.Font.Points != current.Points)
+            SetFont(item.Font.Face, item.Font.Points);
+        if (item.Font.Bold != current.Bold)
+            item.Font.Bold ? BoldOn() : BoldOff();
+        current = item.Font;
+        if (item.Kind == TPrintItem::TKind::NewLine)
+            NewLine();
+        else
+            EntryAt(item.X, item.Text);
+    }
+}

@@ -1,6 +1,8 @@
 #pragma once
 // The page helper of the order form printout: lays out lines of text on the
 // pages of a print job (see PrintJob.h for the job itself).
+#include "order/PrintPage.h"
+
 #include <QPagedPaintDevice>
 #include <QPainter>
 
@@ -44,6 +46,10 @@ public:
     void EntryAt(int pos, const std::string& text);
     void EntryLineAt(int pos, const std::string& text);
     void NewPage();
+
+    // Lays out a printout described as data: Setup, then every item in its
+    // font, new lines and page breaks as the calls above make them.
+    void Print(const TPrintPage& page);
 
     // Pages begun so far, the first one included.
     int Pages() const { return pages_; }

@@ -323,7 +323,7 @@ TEST_F(CupsPrint, OrderFormThroughTheQueue)
     };
 
     EXPECT_EQ(order("glyphora-file"), 0); // both windows closed after printing
-    EXPECT_TRUE(PrtCartForm->Printed);
+    EXPECT_TRUE(PrtCartForm->Logic.Printed);
     EXPECT_TRUE(CartIsEmpty());
     ASSERT_TRUE(WaitForOutput()) << "the queue wrote nothing";
     const PdfContent pdf = ReadPdf(Output().toStdString());
@@ -338,7 +338,7 @@ TEST_F(CupsPrint, OrderFormThroughTheQueue)
 
     QFile::remove(Output());
     EXPECT_EQ(order("glyphora-rejecting"), 2); // both still open: nothing was printed
-    EXPECT_FALSE(PrtCartForm->Printed);
+    EXPECT_FALSE(PrtCartForm->Logic.Printed);
     EXPECT_EQ(CartItems[11].Count, 1);
     EXPECT_EQ(PrtCartForm->NameEdit->text(), "Erika Mustermann");
     ASSERT_EQ(boxes.boxes.size(), 3u);
@@ -434,14 +434,14 @@ TEST_F(CupsPrint, AFileSizeLimitCutsNoPrintout)
     };
 
     order(ChooseQueue("glyphora-file"));
-    EXPECT_TRUE(PrtCartForm->Printed) << ::testing::PrintToString(boxes.Texts());
+    EXPECT_TRUE(PrtCartForm->Logic.Printed) << ::testing::PrintToString(boxes.Texts());
     ASSERT_TRUE(WaitForOutput()) << "the queue wrote nothing";
     const std::vector<std::string> lines = ReadPdf(Output().toStdString()).Lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Gesamtbetrag EUR 59,95"), 1)
         << ::testing::PrintToString(lines);
 
     order(ChoosePdfFile(pdf.toStdString()));
-    EXPECT_FALSE(PrtCartForm->Printed);
+    EXPECT_FALSE(PrtCartForm->Logic.Printed);
     EXPECT_EQ(CartItems[11].Count, 1);
     EXPECT_EQ(PrtCartForm->NameEdit->text(), "Erika Mustermann");
     ASSERT_EQ(boxes.boxes.size(), 2u);
@@ -506,7 +506,7 @@ TEST_F(CupsPrint, AHungPrintServerNeverFreezesTheWindow)
         EXPECT_LT(elapsed, 10000) << "the window waited for the stalled print server";
         EXPECT_EQ(waitText, "Das Bestellformular wird an den Drucker \"glyphora-file\" übergeben …");
         EXPECT_EQ(modal.shown.size(), 3u); // cart, order form, the wait
-        EXPECT_FALSE(PrtCartForm->Printed);
+        EXPECT_FALSE(PrtCartForm->Logic.Printed);
         EXPECT_EQ(CartItems[11].Count, 1);
         EXPECT_EQ(PrtCartForm->NameEdit->text(), "Erika Mustermann");
         ASSERT_EQ(boxes.boxes.size(), 2u) << ::testing::PrintToString(boxes.Texts());

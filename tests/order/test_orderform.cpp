@@ -119,8 +119,8 @@ protected:
     // Shows the order form as the cart window would, without a modal loop.
     void ShowForm(Money total, bool germanAddress)
     {
-        PrtCartForm->GoodsTotal = total;
-        PrtCartForm->GermanAddress = germanAddress;
+        PrtCartForm->Logic.GoodsTotal = total;
+        PrtCartForm->Logic.GermanAddress = germanAddress;
         PrtCartForm->show();
     }
     std::string File(const std::string& name) const
@@ -156,7 +156,7 @@ protected:
             Fill(entries);
             ChoosePayment(payment);
         });
-        EXPECT_TRUE(PrtCartForm->Printed) << ::testing::PrintToString(boxes.Texts());
+        EXPECT_TRUE(PrtCartForm->Logic.Printed) << ::testing::PrintToString(boxes.Texts());
         // printed: the order form closed, and with it the cart window
         EXPECT_EQ(showings.shown, (std::vector<QDialog*>{CartForm, PrtCartForm}));
         EXPECT_EQ(showings.leftOpen, 0);
@@ -193,8 +193,8 @@ TEST_F(OrderFormTest, ContinueAsksForTheAddressAndHandsTheTotalOver)
         });
         modal.steps.push_back([&](QDialog* d) {
             EXPECT_EQ(d, PrtCartForm);
-            EXPECT_EQ(PrtCartForm->GoodsTotal, 2 * 59.95L + 7.99L);
-            EXPECT_EQ(PrtCartForm->GermanAddress, german);
+            EXPECT_EQ(PrtCartForm->Logic.GoodsTotal, 2 * 59.95L + 7.99L);
+            EXPECT_EQ(PrtCartForm->Logic.GermanAddress, german);
             PrtCartForm->CancelButton->click();
         });
         CartForm->ShowModal();
@@ -204,7 +204,7 @@ TEST_F(OrderFormTest, ContinueAsksForTheAddressAndHandsTheTotalOver)
         EXPECT_EQ(boxes.boxes[0].text, "Soll die Lieferung an eine Adresse innerhalb Deutschlands erfolgen?");
         EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONQUESTION | MB_YESNO));
         EXPECT_EQ(boxes.boxes[0].owner, CartForm);
-        EXPECT_FALSE(PrtCartForm->Printed);
+        EXPECT_FALSE(PrtCartForm->Logic.Printed);
         EXPECT_EQ(CartItems[11].Count, 2);
     }
     SetLanguage(1);
@@ -315,7 +315,7 @@ TEST_F(OrderFormTest, ShippingCostAndLineByPaymentDestinationAndTotal)
         CartForm->CurrencyComboBox->setCurrentIndex(c.currency);
         ShowForm(c.total, c.germanAddress);
         ChoosePayment(c.payment);
-        EXPECT_EQ(PrtCartForm->ShippingCost, c.cost);
+        EXPECT_EQ(PrtCartForm->Logic.ShippingCost, c.cost);
         EXPECT_EQ(PrtCartForm->InfoLabel->text().toStdString(), c.info);
         EXPECT_EQ(PageShown(), c.page);
         PrtCartForm->close();
@@ -324,7 +324,7 @@ TEST_F(OrderFormTest, ShippingCostAndLineByPaymentDestinationAndTotal)
     // A total of 0 changes neither the cost nor the line.
     SetLanguage(0);
     ShowForm(0, false);
-    EXPECT_EQ(PrtCartForm->ShippingCost, 4);
+    EXPECT_EQ(PrtCartForm->Logic.ShippingCost, 4);
     EXPECT_EQ(PrtCartForm->InfoLabel->text().toStdString(),
               "Die Versandkosten betragen sFr 6,52. Ab Bestellwert EUR 45 würden diese entfallen.");
     EXPECT_EQ(PageShown(), "Scheck");
@@ -438,20 +438,20 @@ TEST_F(OrderFormTest, ImplausibleCardIsAskedAboutAndOnlyYesGoesOn)
               "Credit card recognized: VISA\r\n\r\nUse the credit card number anyway?");
     EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONQUESTION | MB_YESNO));
     EXPECT_EQ(boxes.boxes[0].owner, PrtCartForm);
-    EXPECT_TRUE(PrtCartForm->CardUnverified);
+    EXPECT_TRUE(PrtCartForm->Logic.CardUnverified);
     EXPECT_EQ(dialogs, 0);
 
     boxes.answers = {IDYES};
     PrtCartForm->OKButton->click();
     EXPECT_EQ(dialogs, 1);
-    EXPECT_TRUE(PrtCartForm->CardUnverified);
+    EXPECT_TRUE(PrtCartForm->Logic.CardUnverified);
 
     // a plausible number: no question, and the mark is cleared
     PrtCartForm->CardEdit->setText("4111 1111 1111 1111");
     PrtCartForm->OKButton->click();
     EXPECT_EQ(boxes.boxes.size(), 2u);
     EXPECT_EQ(dialogs, 2);
-    EXPECT_FALSE(PrtCartForm->CardUnverified);
+    EXPECT_FALSE(PrtCartForm->Logic.CardUnverified);
 
     // not a number where the check converts it: reported, nothing printed
     PrtCartForm->CardEdit->setText("4111x111 1111 1111");
@@ -488,7 +488,7 @@ TEST_F(OrderFormTest, CancelledOrFailedPrintChangesNothing)
             const Showings showings = OrderThroughCart(true, [] { Fill({}); });
             EXPECT_EQ(showings.shown, (std::vector<QDialog*>{CartForm, PrtCartForm}));
             EXPECT_EQ(showings.leftOpen, 2); // both still open when their steps ended
-            EXPECT_FALSE(PrtCartForm->Printed);
+            EXPECT_FALSE(PrtCartForm->Logic.Printed);
             EXPECT_EQ(CartItems[11].Count, 1);
             EXPECT_EQ(PrtCartForm->NameEdit->text(), "Erika Mustermann");
             ASSERT_EQ(boxes.boxes.size(), c.kind == PrintDialogChoice::Cancel ? 1u : 2u);

@@ -96,7 +96,7 @@ TEST_F(OrderWindowsTest, RowsInTableOrderWithAmountsTotalAndGrowingScrollRange)
         EXPECT_EQ(RowTexts(13), (std::vector<std::string>{"3", "Fontkiste Profi-CD 5",
                                                           "@ EUR 7,99", "EUR 23,97", "Entfernen"}));
         EXPECT_EQ(CartForm->SumLabel->text(), "EUR 183,87");
-        EXPECT_EQ(CartForm->Total, 2 * 79.95L + 3 * 7.99L);
+        EXPECT_EQ(CartForm->Logic.Total, 2 * 79.95L + 3 * 7.99L);
         EXPECT_TRUE(CartForm->PrintButton->isEnabled());
         EXPECT_TRUE(CartForm->PrintButton->isDefault());
 
@@ -283,9 +283,23 @@ TEST_F(OrderWindowsTest, ShowingAnEmptyCartReportsItAndReturns)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ihr Einkaufskorb ist leer"});
     EXPECT_FALSE(CartForm->PrintButton->isEnabled());
 
-    // the next showing with a product stays open
+    // the next showing with a product stays open: once it has painted, a
+    // close left waiting (after a showing, after a paint) has had its turn
     CartItems[5].Count = 1;
-    modal.steps.push_back([](QDialog*) { QTest::qWait(20); });
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    modal.steps.push_back([&](QDialog* d) {
+        d->installEventFilter(&counter);
+        QTRY_VERIFY(counter.paints > 0 && d->isVisible());
+        EXPECT_GT(counter.paints, 0);
+        d->removeEventFilter(&counter);
+    });
     CartForm->ShowModal();
     EXPECT_EQ(modal.leftOpen, 1); // closed by the script, not by a close left waiting
     EXPECT_EQ(boxes.boxes.size(), 1u);
@@ -352,14 +366,14 @@ TEST_F(OrderWindowsTest, CurrencyChoiceRelabelsEveryAmountAndKeepsTheTotal)
     CartItems[2].Count = 1;
     CartItems[13].Count = 3;
     CartForm->show();
-    const Money total = CartForm->Total;
+    const Money total = CartForm->Logic.Total;
     ChooseCurrency(1);
     EXPECT_EQ(RowTexts(2)[2], "@ sFr 130,33");
     EXPECT_EQ(RowTexts(2)[3], "sFr 130,33");
     EXPECT_EQ(RowTexts(13)[2], "@ sFr 13,03");
     EXPECT_EQ(RowTexts(13)[3], "sFr 39,08"); // 23.97 converted as one amount
     EXPECT_EQ(CartForm->SumLabel->text(), AmtFormat(total, "CHF").c_str());
-    EXPECT_EQ(CartForm->Total, total);
+    EXPECT_EQ(CartForm->Logic.Total, total);
     EXPECT_EQ(CartItems[2].Price, 79.95L);
     ChooseCurrency(2);
     EXPECT_EQ(RowTexts(2)[3], "US$ 79,95");
@@ -444,7 +458,7 @@ TEST_F(OrderWindowsTest, AddToCartCancelledOrClosedOrRefusedChangesNothing)
         modal.steps.push_back(ending);
         AddCartForm->AddToCart(13);
         EXPECT_EQ(CartItems[13].Count, 2);
-        EXPECT_FALSE(AddCartForm->Confirmed);
+        EXPECT_FALSE(AddCartForm->Logic.Confirmed);
     }
     EXPECT_EQ(modal.shown, std::vector<QDialog*>(endings.size(), AddCartForm)); // no cart window
     EXPECT_EQ(modal.leftOpen, 0);

@@ -65,6 +65,11 @@ TEST(ConvertCurrency, FixedPointWithTwoRoundings)
         {"EUR", "CHF", 799500, 1303345},
         {"EUR", "CHF", 80000, 130416},
         {"EUR", "CHF", 239700, 390759},
+        // exact halves in the second rounding go to the even neighbour:
+        // 0.75 x 1.6302 = 1.22265 -> 1.2226, 0.25 x 1.6302 = 0.40755 -> 0.4076
+        {"EUR", "CHF", 7500, 12226},
+        {"EUR", "CHF", 2500, 4076},
+        {"EUR", "CHF", -7500, -12226},
         {"EUR", "USD", 799500, 799500},
         {"USD", "EUR", 799500, 799500},
         // 10 CHF = 6.1342 EUR; back again gives 9.99997 -> 10
