@@ -19,18 +19,25 @@
 #include <QTabWidget>
 #include <QTimer>
 
-#include <optional>
-
-bool ListsBuilt = false;
 TFontInstForm* FontInstForm = nullptr;
 
 namespace {
 
-const QColor DarkBlue(0, 0, 160);
-const QColor Maroon(128, 0, 0);
-const QColor Green(0, 128, 64);
+QColor ToColor(TRgb rgb) { return QColor(rgb.red, rgb.green, rgb.blue); }
 
 constexpr int RawTextRole = Qt::UserRole;
+
+void ShowCaptions(TFontInstForm& form, const TFontWindowCaptions& captions)
+{
+    form.setWindowTitle(Q(captions.caption));
+    for (int page = 0; page < TFontInstLogic::PageCount; ++page)
+        form.TabbedNotebook1->setTabText(page, Q(captions.tabs[page]));
+    for (QPushButton* b :
+         {form.InstallMainButton, form.InstallSerialsButton, form.PrintworksInstallButton})
+        b->setText(Q(captions.install));
+    for (QPushButton* b : {form.Button3, form.Button1, form.PrintworksCloseButton})
+        b->setText(Q(captions.close));
+}
 
 } // namespace
 
@@ -83,12 +90,12 @@ void TFontInstForm::CreateControls()
         QPushButton* install;
         QPushButton* close;
     };
-    auto page = [this](const QColor& backdrop, int listWidth, int closeLeft) {
+    auto page = [this](FontGroup group, int listWidth, int closeLeft) {
         auto* p = new QWidget;
         PageControls c;
         c.shape = new TShape(p);
         c.shape->setGeometry(218, 8, 387, 410);
-        c.shape->SetBrushColor(backdrop);
+        c.shape->SetBrushColor(ToColor(TFontInstLogic::DesignedBackdrop(group)));
         c.shape->SetPenColor(Qt::black);
         c.paintBox = new TPaintBox(p);
         c.paintBox->setGeometry(219, 9, 385, 408);
@@ -104,9 +111,9 @@ void TFontInstForm::CreateControls()
         TabbedNotebook1->addTab(p, QString());
         return c;
     };
-    const PageControls p1 = page(DarkBlue, 190, 117);
-    const PageControls p2 = page(Maroon, 193, 120);
-    const PageControls p3 = page(Green, 193, 120);
+    const PageControls p1 = page(FontGroup::Main, 190, 117);
+    const PageControls p2 = page(FontGroup::Serials, 193, 120);
+    const PageControls p3 = page(FontGroup::Printworks, 193, 120);
     Shape1 = p1.shape; MainPaintBox = p1.paintBox; MainListBox = p1.list;
     InstallMainButton = p1.install; Button3 = p1.close;
     Shape2 = p2.shape; SerialsPaintBox = p2.paintBox; SerialsListBox = p2.list;
@@ -159,29 +166,9 @@ void TFontInstForm::CreateControls()
 
 // --- texts ----------------------------------------------------------------------
 
-void TFontInstForm::SetEnglish()
-{
-    setWindowTitle(Q("Install typefaces"));
-    TabbedNotebook1->setTabText(0, Q("Main"));
-    TabbedNotebook1->setTabText(1, Q("Serials"));
-    TabbedNotebook1->setTabText(2, Q("Printworks"));
-    for (QPushButton* b : {InstallMainButton, InstallSerialsButton, PrintworksInstallButton})
-        b->setText(Q("&Install"));
-    for (QPushButton* b : {Button3, Button1, PrintworksCloseButton})
-        b->setText(Q("&Close"));
-}
+void TFontInstForm::SetEnglish() { ShowCaptions(*this, TFontInstLogic::Captions(true)); }
 
-void TFontInstForm::SetGerman()
-{
-    setWindowTitle(Q("Schriften"));
-    TabbedNotebook1->setTabText(0, Q("Hauptgruppe"));
-    TabbedNotebook1->setTabText(1, Q("Serials"));
-    TabbedNotebook1->setTabText(2, Q("Printworks"));
-    for (QPushButton* b : {InstallMainButton, InstallSerialsButton, PrintworksInstallButton})
-        b->setText(Q("&Installieren"));
-    for (QPushButton* b : {Button3, Button1, PrintworksCloseButton})
-        b->setText(Q("S&chließen"));
-}
+void TFontInstForm::SetGerman() { ShowCaptions(*this, TFontInstLogic::Captions(false)); }
 
 // --- creation, showing, activation ----------------------------------------------
 
@@ -189,101 +176,109 @@ void TFontInstForm::FormCreate()
 {
     AdaptWindowFonts(this);
     // Qt's controls have the three-dimensional look already.
-    ListsBuilt = false;
-    MainFonts.Clear();
-    SerialsFonts.Clear();
-    PrintworksFonts.Clear();
+    Logic.Create();
 }
 
 void TFontInstForm::FormShow()
 {
-    Shape1->SetBrushColor(UseBonusSet ? Maroon : DarkBlue);
+    Shape1->SetBrushColor(ToColor(Logic.Backdrop(FontGroup::Main)));
 }
 
 void TFontInstForm::FormActivate()
 {
-    if (UseBonusSet)
-        ListsBuilt = false;
-    if (ListsBuilt)
-        return;
-    ListsBuilt = true;
-
-    // The three lists are read into new tables and take effect together, so
-    // that no list item ever names an entry of a table it was not built from.
-    TFontTable main(MainFontsCapacity);
-    TFontTable serials(SerialsFontsCapacity);
-    TFontTable printworks(PrintworksFontsCapacity);
-    std::vector<std::pair<std::string, TFontListReadResult>> results;
-    try {
-        const std::string mainPath = FontListPath(FontGroup::Main, UseBonusSet);
-        results.emplace_back(mainPath, ReadFontList(mainPath, main));
-        const std::string serialsPath = FontListPath(FontGroup::Serials, UseBonusSet);
-        results.emplace_back(serialsPath, ReadFontList(serialsPath, serials));
-        const std::string printworksPath = FontListPath(FontGroup::Printworks, UseBonusSet);
-        results.emplace_back(printworksPath, ReadFontList(printworksPath, printworks));
-    } catch (const EFontListError& e) {
-        // What an earlier build showed no longer belongs to what is on the disc.
-        MainFonts.Clear();
-        SerialsFonts.Clear();
-        PrintworksFonts.Clear();
+    const TFontListsRead read = Logic.Activate();
+    if (read.rebuild)
         BuildLists();
-        ProgramErrorBox(ListErrorText(e));
-        return;
-    }
-    MainFonts = std::move(main);
-    SerialsFonts = std::move(serials);
-    PrintworksFonts = std::move(printworks);
-    BuildLists();
-    for (const auto& [path, result] : results)
-        TellTruncated(path, result);
+    for (const TFontWindowMessage& message : read.messages)
+        Show(message);
 }
 
-void TFontInstForm::TellTruncated(const std::string& path, const TFontListReadResult& result)
+void TFontInstForm::Show(const TFontWindowMessage& message)
 {
-    if (!result.Truncated() || !truncationTold_.insert(path).second)
-        return;
-    const std::string kept = std::to_string(result.read);
-    const std::string all = std::to_string(result.read + result.dropped);
-    ProgramMessageBox(this, FontWindowText(TFontWindowText::ListTooLong, {path, all, kept}),
-                      MB_ICONWARNING | MB_OK);
+    using K = TFontWindowMessage::Kind;
+    switch (message.kind) {
+    case K::None: break;
+    case K::Confirmation: ProgramMessageBox(this, message.text, MB_OK); break;
+    case K::Information: ProgramMessageBox(this, message.text, MB_ICONINFORMATION | MB_OK); break;
+    case K::Warning: ProgramMessageBox(this, message.text, MB_ICONWARNING | MB_OK); break;
+    case K::Error: ProgramErrorBox(message.text); break;
+    }
 }
 
 void TFontInstForm::BuildLists()
 {
-    MainListBox->clear();
-    SerialsListBox->clear();
-    PrintworksListbox->clear();
-    for (const TFontListItem& item : ListItems(MainFonts, UseBonusSet))
-        MainListBox->AddItem(item.text);
-    if (!UseBonusSet) {
-        for (const TFontListItem& item : ListItems(SerialsFonts, false))
-            SerialsListBox->AddItem(item.text);
-        for (const TFontListItem& item : ListItems(PrintworksFonts, false))
-            PrintworksListbox->AddItem(item.text);
+    for (int page = 0; page < TFontInstLogic::PageCount; ++page)
+        ListOf(TFontInstLogic::PageGroup(page))->clear();
+    for (int page = 0; page < TFontInstLogic::PageCount; ++page) {
+        const FontGroup group = TFontInstLogic::PageGroup(page);
+        for (const std::string& text : Logic.PageItems(group))
+            ListOf(group)->AddItem(text);
     }
     MainPaintBox->update();
     SerialsPaintBox->update();
     PrintworksPaintBox->update();
 }
 
-// --- lists ----------------------------------------------------------------------
-
-void TFontInstForm::MainListBoxClick() { MainPaintBox->repaint(); }
-void TFontInstForm::MainListBoxKeyPress(QChar) { MainPaintBox->repaint(); }
-void TFontInstForm::SerialsListBoxClick() { SerialsPaintBox->repaint(); }
-void TFontInstForm::SerialsListBoxKeyPress(QChar) { SerialsPaintBox->repaint(); }
-void TFontInstForm::PrintworksListBoxClick() { PrintworksPaintBox->repaint(); }
-void TFontInstForm::PrintworksListBoxKeyPress(QChar) { PrintworksPaintBox->repaint(); }
-
-void TFontInstForm::DrawListItem(TFontListBox* list, const TFontTable& table, QPainter& canvas,
-                                 int index, const QRect& rect, TOwnerDrawState state)
+TFontListBox* TFontInstForm::ListOf(FontGroup page) const
 {
+    switch (page) {
+    case FontGroup::Serials: return SerialsListBox;
+    case FontGroup::Printworks: return PrintworksListbox;
+    case FontGroup::Main: break;
+    }
+    return MainListBox;
+}
+
+TPaintBox* TFontInstForm::PaintBoxOf(FontGroup page) const
+{
+    switch (page) {
+    case FontGroup::Serials: return SerialsPaintBox;
+    case FontGroup::Printworks: return PrintworksPaintBox;
+    case FontGroup::Main: break;
+    }
+    return MainPaintBox;
+}
+
+// --- clicks ---------------------------------------------------------------------
+
+void TFontInstForm::Clicked(FontGroup page, TFontWindowControl control)
+{
+    const TFontWindowAction action = TFontInstLogic::Click(page, control);
+    switch (action.kind) {
+    case TFontWindowAction::Kind::RepaintPicture: PaintBoxOf(action.page)->repaint(); break;
+    case TFontWindowAction::Kind::Install: RunInstallation(action.page); break;
+    case TFontWindowAction::Kind::Close: close(); break;
+    }
+}
+
+void TFontInstForm::MainListBoxClick() { Clicked(FontGroup::Main, TFontWindowControl::List); }
+void TFontInstForm::MainListBoxKeyPress(QChar) { Clicked(FontGroup::Main, TFontWindowControl::List); }
+void TFontInstForm::SerialsListBoxClick() { Clicked(FontGroup::Serials, TFontWindowControl::List); }
+void TFontInstForm::SerialsListBoxKeyPress(QChar)
+{
+    Clicked(FontGroup::Serials, TFontWindowControl::List);
+}
+void TFontInstForm::PrintworksListBoxClick()
+{
+    Clicked(FontGroup::Printworks, TFontWindowControl::List);
+}
+void TFontInstForm::PrintworksListBoxKeyPress(QChar)
+{
+    Clicked(FontGroup::Printworks, TFontWindowControl::List);
+}
+
+// --- list items -----------------------------------------------------------------
+
+void TFontInstForm::DrawListItem(FontGroup page, QPainter& canvas, int index, const QRect& rect,
+                                 TOwnerDrawState state)
+{
+    const TFontListBox* list = ListOf(page);
     if (index < 0 || index >= list->count())
         return;
     const QPalette& pal = list->palette();
     canvas.fillRect(rect, pal.color(state.selected ? QPalette::Highlight : QPalette::Base));
-    const TFontEntry* entry = table.Entry(ItemEntryNumber(list->RawItemText(index)));
-    if (!entry)
+    const std::optional<std::string> name = Logic.ItemDisplayName(page, list->RawItemText(index));
+    if (!name)
         return;
     QFont plain = list->font();
     plain.setBold(false);
@@ -293,34 +288,35 @@ void TFontInstForm::DrawListItem(TFontListBox* list, const TFontTable& table, QP
     canvas.setFont(plain);
     canvas.setPen(state.selected ? pal.color(QPalette::HighlightedText) : QColor(Qt::black));
     canvas.drawText(QRect(rect.left() + 2, rect.top(), rect.width() - 2, rect.height()),
-                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                    Q(Cp1252ToUtf8(entry->DisplayName)));
+                    Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, Q(*name));
     canvas.setPen(Qt::black);
 }
 
 void TFontInstForm::MainListBoxDrawItem(QPainter& canvas, int index, const QRect& rect,
                                         TOwnerDrawState state)
 {
-    DrawListItem(MainListBox, MainFonts, canvas, index, rect, state);
+    DrawListItem(FontGroup::Main, canvas, index, rect, state);
 }
 
 void TFontInstForm::SerialsListBoxDrawItem(QPainter& canvas, int index, const QRect& rect,
                                            TOwnerDrawState state)
 {
-    DrawListItem(SerialsListBox, SerialsFonts, canvas, index, rect, state);
+    DrawListItem(FontGroup::Serials, canvas, index, rect, state);
 }
 
 void TFontInstForm::PrintworksListboxDrawItem(QPainter& canvas, int index, const QRect& rect,
                                               TOwnerDrawState state)
 {
-    DrawListItem(PrintworksListbox, PrintworksFonts, canvas, index, rect, state);
+    DrawListItem(FontGroup::Printworks, canvas, index, rect, state);
 }
 
 // --- sample pictures --------------------------------------------------------------
 
-void TFontInstForm::PaintSample(TFontListBox* list, const TFontTable& table, FontGroup group,
-                                QPainter& canvas)
+void TFontInstForm::PaintSample(FontGroup page, QPainter& canvas)
 {
+    if (!Logic.ShowsPictures(page))
+        return;
+    TFontListBox* list = ListOf(page);
     if (list->count() == 0)
         return;
     if (list->currentRow() < 0) {
@@ -330,28 +326,21 @@ void TFontInstForm::PaintSample(TFontListBox* list, const TFontTable& table, Fon
         list->selectionModel()->setCurrentIndex(list->model()->index(0, 0),
                                                 QItemSelectionModel::NoUpdate);
     }
-    const TFontEntry* entry = table.Entry(ItemEntryNumber(list->RawItemText(list->currentRow())));
-    if (!entry || !IsSafeFontFileName(entry->RegularFile))
-        return;
-    PaintMyPants(canvas, MediaRoot + SamplePictureFile(group, UseBonusSet,
-                                                       Cp1252ToUtf8(entry->RegularFile)));
+    const std::string picture = Logic.SamplePicture(page, list->RawItemText(list->currentRow()));
+    if (!picture.empty())
+        PaintMyPants(canvas, picture);
 }
 
-void TFontInstForm::MainPaintBoxPaint(QPainter& canvas)
-{
-    PaintSample(MainListBox, MainFonts, FontGroup::Main, canvas);
-}
+void TFontInstForm::MainPaintBoxPaint(QPainter& canvas) { PaintSample(FontGroup::Main, canvas); }
 
 void TFontInstForm::SerialsPaintBoxPaint(QPainter& canvas)
 {
-    if (!UseBonusSet)
-        PaintSample(SerialsListBox, SerialsFonts, FontGroup::Serials, canvas);
+    PaintSample(FontGroup::Serials, canvas);
 }
 
 void TFontInstForm::PrintworksPaintBoxPaint(QPainter& canvas)
 {
-    if (!UseBonusSet)
-        PaintSample(PrintworksListbox, PrintworksFonts, FontGroup::Printworks, canvas);
+    PaintSample(FontGroup::Printworks, canvas);
 }
 
 void TFontInstForm::PaintMyPants(QPainter& dc, const std::string& picturePath)
@@ -418,64 +407,46 @@ void TFontInstForm::keyPressEvent(QKeyEvent* event)
     TForm::keyPressEvent(event);
 }
 
-void TFontInstForm::CancelButtonClick() { close(); }
-void TFontInstForm::Button1Click() { close(); }
+void TFontInstForm::CancelButtonClick()
+{
+    Clicked(FontGroup::Main, TFontWindowControl::CloseButton);
+}
+
+void TFontInstForm::Button1Click() { Clicked(FontGroup::Serials, TFontWindowControl::CloseButton); }
 
 // --- installation -------------------------------------------------------------------
 
 void TFontInstForm::InstallMainButtonClick()
 {
-    InstallSelected(MainListBox, MainFonts, FontGroup::Main);
+    Clicked(FontGroup::Main, TFontWindowControl::InstallButton);
 }
 
 void TFontInstForm::InstallSerialsButtonClick()
 {
-    InstallSelected(SerialsListBox, SerialsFonts, FontGroup::Serials);
+    Clicked(FontGroup::Serials, TFontWindowControl::InstallButton);
 }
 
 void TFontInstForm::PrintworksInstallButtonClick()
 {
-    InstallSelected(PrintworksListbox, PrintworksFonts, FontGroup::Printworks);
+    Clicked(FontGroup::Printworks, TFontWindowControl::InstallButton);
 }
 
 void TFontInstForm::installFont(const std::string& fileName, const std::string& folder)
 {
-    if (run_) {
-        run_->Install(fileName, folder);
-        return;
-    }
     TFontInstallRun run;
     run.Install(fileName, folder);
     run.Finish();
 }
 
-void TFontInstForm::InstallSelected(TFontListBox* list, const TFontTable& table, FontGroup group)
+void TFontInstForm::RunInstallation(FontGroup page)
 {
-    try {
-        RunInstallation(list, table, group);
-    } catch (const EFontInstallError& e) {
-        ProgramErrorBox(InstallErrorText(e));
-    }
-}
-
-void TFontInstForm::RunInstallation(TFontListBox* list, const TFontTable& table, FontGroup group)
-{
-    const std::string folder = FontFolder(group, UseBonusSet);
+    const TFontListBox* list = ListOf(page);
     TWaitCursor wait;
-    bool installed = false;
-    std::vector<std::string> files;
-    for (int row = 0; row < list->count(); ++row) {
-        if (!list->item(row)->isSelected())
-            continue;
-        const TFontEntry* entry = table.Entry(ItemEntryNumber(list->RawItemText(row)));
-        if (!entry)
-            continue;
-        installed = true;
-        for (const std::string* file :
-             {&entry->RegularFile, &entry->ItalicFile, &entry->BoldFile, &entry->BoldItalicFile})
-            if (!file->empty())
-                files.push_back(*file);
-    }
+    std::vector<std::string> selected;
+    for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected())
+            selected.push_back(list->RawItemText(row));
+    const std::size_t total = StyleFiles(Logic.SelectedEntries(page, selected)).size();
 
     if (!Progress) {
         Progress = new QProgressDialog(this);
@@ -485,9 +456,9 @@ void TFontInstForm::RunInstallation(TFontListBox* list, const TFontTable& table,
         Progress->setMinimumDuration(400);
     }
     Progress->setWindowTitle(Q(ProgramTitle));
-    Progress->setCancelButtonText(Q(FontWindowText(TFontWindowText::Cancel)));
+    Progress->setCancelButtonText(Q(TFontInstLogic::CancelText()));
     Progress->reset();
-    Progress->setRange(0, static_cast<int>(files.size()));
+    Progress->setRange(0, static_cast<int>(total));
     Progress->setValue(0); // the dialog appears once the run takes longer than a moment
     struct EndProgress {
         QProgressDialog* dialog;
@@ -495,68 +466,22 @@ void TFontInstForm::RunInstallation(TFontListBox* list, const TFontTable& table,
         ~EndProgress() { dialog->reset(); dialog->hide(); }
     } endProgress{Progress};
 
-    TFontInstallRun run;
-    run_ = &run;
-    struct EndRun {
-        TFontInstallRun*& run;
-        ~EndRun() { run = nullptr; }
-    } endRun{run_};
-
-    std::size_t done = 0;
-    std::optional<EFontInstallError> failure;
-    try {
-        for (const std::string& file : files) {
-            if (Progress->wasCanceled())
-                break;
-            Progress->setLabelText(
-                Q(FontWindowText(TFontWindowText::Installing, {Cp1252ToUtf8(file)})));
-            installFont(file, folder);
-            Progress->setValue(static_cast<int>(++done));
-            // Keeps the windows painted. Until the progress dialog is up (and
-            // blocks the font window) the user's input waits, so that no second
-            // press or close can come in the middle of a run.
-            QApplication::processEvents(Progress->isVisible() ? QEventLoop::AllEvents
-                                                              : QEventLoop::ExcludeUserInputEvents);
-        }
-    } catch (const EFontInstallError& e) {
-        failure = e;
-    }
-    // What was installed before a failure stays installed, so it is announced
-    // all the same.
-    std::optional<EFontInstallError> finishFailure;
-    try {
-        run.Finish();
-    } catch (const EFontInstallError& e) {
-        finishFailure = e;
-    }
-    const bool canceled = !failure && done < files.size();
+    TFontInstallHooks hooks;
+    hooks.cancelRequested = [this] { return Progress->wasCanceled(); };
+    hooks.beginFile = [this](const std::string& file, std::size_t, std::size_t) {
+        Progress->setLabelText(Q(TFontInstLogic::ProgressText(file)));
+    };
+    hooks.fileDone = [this](std::size_t done, std::size_t) {
+        Progress->setValue(static_cast<int>(done));
+        // Keeps the windows painted. Until the progress dialog is up (and
+        // blocks the font window) the user's input waits, so that no second
+        // press or close can come in the middle of a run.
+        QApplication::processEvents(Progress->isVisible() ? QEventLoop::AllEvents
+                                                          : QEventLoop::ExcludeUserInputEvents);
+    };
+    const TFontInstallOutcome outcome = Logic.Install(page, selected, hooks);
     endProgress.dialog->reset();
     endProgress.dialog->hide();
     wait.Restore();
-
-    if (failure) {
-        std::string text = InstallErrorText(*failure);
-        if (!run.InstalledFonts().empty()) {
-            text += "\n\n" + FontWindowText(TFontWindowText::InstalledBefore);
-            for (const TFontInstallRun::Installed& font : run.InstalledFonts())
-                text += "\n" + font.fullName;
-        }
-        if (finishFailure)
-            text += "\n\n" + InstallErrorText(*finishFailure);
-        ProgramErrorBox(text);
-        return;
-    }
-    if (finishFailure)
-        throw *finishFailure;
-    if (canceled)
-        ProgramMessageBox(this,
-                          FontWindowText(TFontWindowText::Cancelled,
-                                         {std::to_string(done), std::to_string(files.size())}),
-                          MB_ICONINFORMATION | MB_OK);
-    else if (installed && files.empty())
-        ProgramMessageBox(this, FontWindowText(TFontWindowText::NoFontFiles),
-                          MB_ICONINFORMATION | MB_OK);
-    else if (installed)
-        // Only here did every font of the selection arrive.
-        ProgramMessageBox(this, FontWindowText(TFontWindowText::Installed), MB_OK);
+    Show(TFontInstLogic::InstallMessage(outcome));
 }

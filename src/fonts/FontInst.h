@@ -1,7 +1,9 @@
 #pragma once
 // The font window: three tabbed pages (main group, Serials, Printworks), each
 // with an owner-drawn list of fonts, the sample picture of the current font on
-// a coloured backdrop, an install button and a close button.
+// a coloured backdrop, an install button and a close button. What it shows and
+// does is decided by its logic (FontInstLogic.h); the window shows it.
+#include "fonts/FontInstLogic.h"
 #include "fonts/FontList.h"
 #include "ui/Form.h"
 #include "ui/ListBox.h"
@@ -14,13 +16,8 @@ class QPaintDevice;
 class QPushButton;
 class QProgressDialog;
 class QTabWidget;
-class TFontInstallRun;
 class TPaintBox;
 class TShape;
-
-// Set when the font window has read its list files; cleared when the window
-// is created and on every activation while the bonus set is used.
-extern bool ListsBuilt;
 
 // List box of font items: extended selection, fixed item height, items drawn
 // by the window, character key search (TListBox). Items keep the text the
@@ -37,6 +34,9 @@ class TFontInstForm : public TForm, public TTextWindow {
     Q_OBJECT
 public:
     explicit TFontInstForm(QWidget* parent = nullptr);
+
+    // The window's state and decisions.
+    TFontInstLogic Logic;
 
     QTabWidget* TabbedNotebook1;
     // page 1: main group
@@ -58,10 +58,10 @@ public:
     QPushButton* PrintworksInstallButton;
     QPushButton* PrintworksCloseButton;
 
-    // The group tables; entries are numbered from 1 in file order.
-    TFontTable MainFonts{MainFontsCapacity};
-    TFontTable SerialsFonts{SerialsFontsCapacity};
-    TFontTable PrintworksFonts{PrintworksFontsCapacity};
+    // The group tables (the logic's); entries are numbered from 1 in file order.
+    TFontTable& MainFonts = Logic.MainFonts;
+    TFontTable& SerialsFonts = Logic.SerialsFonts;
+    TFontTable& PrintworksFonts = Logic.PrintworksFonts;
     std::size_t MainCount() const { return MainFonts.Count(); }
     std::size_t SerialsCount() const { return SerialsFonts.Count(); }
     std::size_t PrintworksCount() const { return PrintworksFonts.Count(); }
@@ -113,21 +113,21 @@ protected:
 
 private:
     void CreateControls();
-    void DrawListItem(TFontListBox* list, const TFontTable& table, QPainter& canvas, int index,
-                      const QRect& rect, TOwnerDrawState state);
-    void PaintSample(TFontListBox* list, const TFontTable& table, FontGroup group,
-                     QPainter& canvas);
-    // Installs the selected entries; a failure is reported in the error box.
-    void InstallSelected(TFontListBox* list, const TFontTable& table, FontGroup group);
-    void RunInstallation(TFontListBox* list, const TFontTable& table, FontGroup group);
-    void TellTruncated(const std::string& path, const TFontListReadResult& result);
+    TFontListBox* ListOf(FontGroup page) const;
+    TPaintBox* PaintBoxOf(FontGroup page) const;
+    // Carries out what a click on a page's control leads to.
+    void Clicked(FontGroup page, TFontWindowControl control);
+    void DrawListItem(FontGroup page, QPainter& canvas, int index, const QRect& rect,
+                      TOwnerDrawState state);
+    void PaintSample(FontGroup page, QPainter& canvas);
+    // Installs the selected entries of a page and tells the user how it went.
+    void RunInstallation(FontGroup page);
+    void Show(const TFontWindowMessage& message);
     void TellPictureFailure(const std::string& path, TPictureFailure failure);
-    std::set<std::string> truncationTold_;
     // The decoded picture of each page's current entry, by paint box.
     TPictureCache& PictureCacheFor(const QPaintDevice* paintBox);
     TPictureCache pictures_[3];
     std::set<std::string> pictureFailureTold_;
-    TFontInstallRun* run_ = nullptr;
 };
 
 extern TFontInstForm* FontInstForm;

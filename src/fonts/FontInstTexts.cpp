@@ -6,6 +6,14 @@
 #include "files/zkFileSys.h"
 #include "files/zkTTF.h"
 
+TFontWindowCaptions FontWindowCaptions(bool english)
+{
+    if (english)
+        return {"Install typefaces", {"Main", "Serials", "Printworks"}, "&Install", "&Close"};
+    return {"Schriften", {"Hauptgruppe", "Serials", "Printworks"}, "&Installieren",
+            "S&chließen"};
+}
+
 std::string FontWindowText(TFontWindowText text, std::initializer_list<std::string_view> args)
 {
     using T = TFontWindowText;

@@ -1,13 +1,24 @@
 #pragma once
-// The font window's texts in the current language: its messages, and the
-// sentences for failed installations. (Its captions are set by SetEnglish and
-// SetGerman.)
+// The font window's texts: its captions in either language, and in the
+// current language its messages and the sentences for failed installations.
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 class EFontInstallError;
 class EFontListError;
+
+// The window's ten captions (SetEnglish and SetGerman set them). "&" marks the
+// accelerator of the next letter.
+struct TFontWindowCaptions {
+    std::string caption;   // the window's title
+    std::string tabs[3];   // the notebook's tabs: main group, Serials, Printworks
+    std::string install;   // the three install buttons
+    std::string close;     // the three close buttons
+
+    bool operator==(const TFontWindowCaptions&) const = default;
+};
+TFontWindowCaptions FontWindowCaptions(bool english);
 
 enum class TFontWindowText {
     Installed,       // every selected font was installed

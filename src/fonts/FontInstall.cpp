@@ -283,3 +283,50 @@ void TFontInstallRun::Finish()
     if (!unlisted.empty())
         throw EFontInstallError(R::NotVisible, first, {}, {}, std::move(unlisted));
 }
+
+std::vector<std::string> StyleFiles(const std::vector<const TFontEntry*>& entries)
+{
+    std::vector<std::string> files;
+    for (const TFontEntry* entry : entries)
+        for (const std::string* file :
+             {&entry->RegularFile, &entry->ItalicFile, &entry->BoldFile, &entry->BoldItalicFile})
+            if (!file->empty())
+                files.push_back(*file);
+    return files;
+}
+
+TFontInstallOutcome InstallFonts(const std::vector<const TFontEntry*>& entries,
+                                 const std::string& folder, const TFontInstallHooks& hooks)
+{
+    const std::vector<std::string> files = StyleFiles(entries);
+    TFontInstallOutcome outcome;
+    outcome.selected = !entries.empty();
+    outcome.total = files.size();
+
+    TFontInstallRun run;
+    try {
+        for (const std::string& file : files) {
+            if (hooks.cancelRequested && hooks.cancelRequested()) {
+                outcome.cancelled = true;
+                break;
+            }
+            if (hooks.beginFile)
+                hooks.beginFile(file, outcome.done, outcome.total);
+            run.Install(file, folder);
+            ++outcome.done;
+            if (hooks.fileDone)
+                hooks.fileDone(outcome.done, outcome.total);
+        }
+    } catch (const EFontInstallError& e) {
+        outcome.failure = e;
+    }
+    // What was installed before a failure or the cancelling stays installed,
+    // so it is announced all the same.
+    try {
+        run.Finish();
+    } catch (const EFontInstallError& e) {
+        outcome.finishFailure = e;
+    }
+    outcome.installed = run.InstalledFonts();
+    return outcome;
+}

@@ -8,6 +8,9 @@
 //         italic, bold, bold italic:   run.Install(file, "TTFONTS");
 //     run.Finish();   // tells the system once, then checks every font is known
 //
+// InstallFonts below is that whole press as one call, with the progress and
+// the cancelling of a window, reporting what happened instead of throwing.
+//
 // Every failure throws EFontInstallError with the reason and what it is about;
 // the run ends there. The font window turns it into the sentence the user
 // reads (InstallErrorText in FontInstTexts.h).
@@ -17,13 +20,17 @@
 // next run that installs into the folder.
 #include "files/zkTTF.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 class RegistryKey;
+struct TFontEntry;
 
 // A failed installation: the reason, the file (its base name as the list
 // gives it, Windows ANSI; for NotVisible the first one), the path the failure
@@ -133,3 +140,43 @@ private:
     std::unique_ptr<RegistryKey> key_;
     std::vector<Installed> installed_;
 };
+
+// --- one press of an install button ------------------------------------------------
+
+// The style files of Entries in the order they are installed: entry by entry,
+// regular, italic, bold, bold italic; a style without a file is left out.
+std::vector<std::string> StyleFiles(const std::vector<const TFontEntry*>& entries);
+
+// How a window follows an installation run and stops it. Every hook may be
+// left empty.
+struct TFontInstallHooks {
+    // Asked before each file: true ends the run there (the user cancelled).
+    std::function<bool()> cancelRequested;
+    // Before each file: its base name (Windows ANSI), the files done, the total.
+    std::function<void(const std::string& file, std::size_t done, std::size_t total)> beginFile;
+    // After each file: the files done, the total.
+    std::function<void(std::size_t done, std::size_t total)> fileDone;
+};
+
+// What an installation run came to.
+struct TFontInstallOutcome {
+    bool selected = false;  // an entry was given (even one that names no file)
+    std::size_t total = 0;  // the style files of the entries
+    std::size_t done = 0;   // the files installed before the run ended
+    bool cancelled = false; // cancelRequested ended the run before its last file
+    std::optional<EFontInstallError> failure;       // the file whose failure ended the run
+    std::optional<EFontInstallError> finishFailure; // telling the system, or its check afterwards
+    std::vector<TFontInstallRun::Installed> installed; // the fonts installed, in order
+
+    // Every file arrived and the system knows them.
+    bool Complete() const { return !failure && !finishFailure && !cancelled; }
+};
+
+// Installs the style files of Entries from Folder (below MediaRoot) in one
+// TFontInstallRun and finishes it. The run is finished on every call: also
+// when no entry is given, after cancelling, and after a failure (for the
+// fonts installed before it). Entries are read before the first hook is
+// called. Failures of the installation come back in the outcome; other
+// exceptions pass through.
+TFontInstallOutcome InstallFonts(const std::vector<const TFontEntry*>& entries,
+                                 const std::string& folder, const TFontInstallHooks& hooks = {});

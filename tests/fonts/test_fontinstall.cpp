@@ -145,6 +145,16 @@ public:
     }
 };
 
+// Whether a timer of the progress dialog is still running: the one that shows
+// it once a run takes longer than its minimum duration.
+bool ShowPending(const QProgressDialog* dialog)
+{
+    for (const QTimer* timer : dialog->findChildren<QTimer*>())
+        if (timer->isActive())
+            return true;
+    return false;
+}
+
 class FontInstallTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -215,10 +225,11 @@ TEST_F(FontInstallTest, InstallsEveryStyleInOrderAndFontconfigListsThemByFullNam
     ASSERT_EQ(boxes.Texts(), std::vector<std::string>{"The selected fonts have been installed"});
     EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_OK));
 
-    // Progress covered the five files and stays hidden afterwards.
+    // Progress covered the five files and stays hidden afterwards: no timer
+    // is left that would show it later.
     ASSERT_NE(form->Progress, nullptr);
     EXPECT_EQ(form->Progress->maximum(), 5);
-    QTest::qWait(600);
+    QTRY_VERIFY(!ShowPending(form->Progress));
     EXPECT_FALSE(form->Progress->isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
@@ -577,6 +588,32 @@ struct FakeInstall {
     FakePlatform platform;
     ScopedPlatform use{&platform};
 };
+
+// The fonts arrive but the running programs cannot be told: the window says
+// so instead of confirming the installation.
+TEST(FontInstallAnnouncement, FailureIsToldInsteadOfTheConfirmation)
+{
+    FakeInstall setup("SANS", "DejaVuSans.ttf");
+    setup.media.WriteFile("QMSYS/MCD/FONTS.LST", "!Sans;DejaVu Sans;SANS\r\n");
+    setup.media.WriteFile("QMSYS/SCD/FONTS.LST", "");
+    setup.media.WriteFile("QMSYS/UCD/FONTS.LST", "");
+    setup.platform.announceResult = false;
+    BoxAnswerer boxes;
+    TFontInstForm form;
+    form.show();
+    form.MainListBox->item(0)->setSelected(true);
+    form.InstallMainButton->click();
+
+    EXPECT_TRUE(fs::exists(setup.folder + "/SANS.ttf"));
+    ASSERT_FALSE(setup.platform.fontLog.empty());
+    EXPECT_EQ(setup.platform.fontLog.back(), "announce " + setup.folder);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "The font file \"SANS\" cannot be installed: the running programs cannot be told "
+              "about the new fonts (the font cache of " + setup.folder + " cannot be refreshed).");
+    EXPECT_EQ(boxes.boxes[0].style & 0xF0u, unsigned(MB_ICONERROR));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
 
 // Under a file size limit the copy fails instead of the program being killed
 // by the signal, and leaves nothing behind. Stale copies of runs that were

@@ -1,6 +1,7 @@
 #include "ProgramState.h"
 
 #include "core/Globals.h"
+#include "fonts/FontInstLogic.h"
 #include "order/CartItems.h"
 #if GLYPHORA_TEST_GUI
 #include "app/Setmain.h"
@@ -19,9 +20,9 @@ ProgramStateGuard::ProgramStateGuard()
     Keep(UseBonusSet, false);
     Keep(CommandLine, std::vector<std::string>());
     Keep(CartItems, InitialCartItems());
+    Keep(ListsBuilt, false);
 #if GLYPHORA_TEST_GUI
     // The windows' state, for the tests that link them.
-    Keep(ListsBuilt, false);
     Keep(ImageLibraryReady, false);
     Keep(ImageFormatsForTesting, SetImageFormatsForTesting, QByteArrayList());
     Keep(DialogFontCache, SetDialogFontCache, TDialogFontCache());
