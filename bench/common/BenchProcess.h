@@ -28,6 +28,7 @@ struct TSpawnOptions {
     std::vector<std::string> environment; // NAME=VALUE, set on top of this process's
     std::string output = "/dev/null";     // standard output goes here
     std::string errors = "/dev/null";     // standard error goes here
+    bool ownGroup = false;                // in a process group of its own (pid = group id)
 };
 
 using TClock = std::chrono::steady_clock;

@@ -1,11 +1,15 @@
-// glyphora-fontinfo beside fc-scan, both as whole processes on the same files:
+// glyphora-fontinfo beside FreeType doing the same work (the goal line) and
+// beside fc-scan (for comparison), all as whole processes on the same files:
 //
 //   1. the full names of all system fonts: every TrueType file under
 //      /usr/share/fonts (the files of the installation's kind) in one
-//      command each, "glyphora-fontinfo FILE..." beside
-//      "fc-scan --format '%{fullname}\n' FILE..."; wall clock and processor
-//      time;
-//   2. peak memory for the largest of those files, the same two commands on
+//      command each: "glyphora-fontinfo FILE..." beside
+//      "bench_fontinfo_freetype FILE..." (FT_New_Face + FT_Get_Sfnt_Name for
+//      name ID 4, every file) and "fc-scan --format '%{fullname}\n' FILE...";
+//      wall clock and processor time. fc-scan also computes the character
+//      set and language coverage of every glyph, which is more work than
+//      ours: its ratio is shown, but the goal is set against FreeType;
+//   2. peak memory for the largest of those files, the same commands on
 //      that one file.
 //
 //     bench_fontinfo [--pairs N] [--fontinfo PROGRAM] [--fonts FOLDER]
@@ -13,8 +17,10 @@
 // PROGRAM defaults to glyphora-fontinfo beside this benchmark, so that an
 // older build can be measured with the same benchmark. The runs are paired
 // (one of each back to back, the order alternating); every ratio is the
-// median of the per-pair quotients. Both commands must succeed and print one
-// line per file; their outputs go to files, not to a terminal.
+// median of the per-pair quotients. Every command must succeed (ours and the
+// FreeType anchor may end with 1 for a file they refuse) and print one line
+// per file (fc-scan: at least one); their outputs go to files, not to a
+// terminal.
 #include "BenchProcess.h"
 
 #include <unistd.h>
@@ -31,7 +37,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double TimeGoal = 0.5;
+constexpr double TimeGoal = 0.6;
 constexpr double MemoryGoal = 1.1;
 
 std::vector<std::string> TrueTypeFiles(const fs::path& root)
@@ -71,22 +77,27 @@ struct TSide {
     std::vector<double> wall, cpu, memory;
 };
 
-// Runs both sides Pairs times (after one unpaired warm-up each) and checks
-// every run; false when one failed.
-bool RunPairs(TSide (&sides)[2], int pairs, std::size_t expectedLines, const std::string& output,
+constexpr int Sides = 3; // ours, the FreeType anchor, fc-scan
+
+// Runs the sides Pairs times (after one unpaired warm-up each), the order
+// reversed every other time, and checks every run; false when one failed.
+bool RunPairs(TSide (&sides)[Sides], int pairs, std::size_t expectedLines, const std::string& output,
               const char* label)
 {
     for (int i = -1; i < pairs; ++i) {
-        const int first = (i + 2) % 2;
-        for (int k : {first, 1 - first}) {
+        const bool reversed = (i + 2) % 2;
+        for (int j = 0; j < Sides; ++j) {
+            const int k = reversed ? Sides - 1 - j : j;
             TSpawnOptions options;
             options.output = output;
             const TProcessRun run = RunProcess(sides[k].argv, options);
-            // glyphora-fontinfo ends with 1 when it rejected a file; that file
-            // still has its line, and fc-scan prints nothing for it.
-            const bool ended = run.started && run.signal == 0 && (run.exitCode == 0 || (k == 0 && run.exitCode == 1));
+            // glyphora-fontinfo and the FreeType anchor end with 1 when they
+            // rejected a file; that file still has its line, and fc-scan
+            // prints nothing for it.
+            const bool lineEach = k < 2;
+            const bool ended = run.started && run.signal == 0 && (run.exitCode == 0 || (lineEach && run.exitCode == 1));
             const std::size_t lines = LineCount(output);
-            if (!ended || (k == 0 && lines != expectedLines) || lines == 0) {
+            if (!ended || (lineEach && lines != expectedLines) || lines == 0) {
                 std::fprintf(stderr, "bench_fontinfo: %s failed (exit %d, signal %d, %zu lines)\n",
                              CommandText(sides[k].argv).substr(0, 120).c_str(), run.exitCode,
                              run.signal, lines);
@@ -111,6 +122,7 @@ int main(int argc, char** argv)
 {
     int pairs = 11;
     std::string fontinfo = SelfFolder() + "/glyphora-fontinfo";
+    const std::string freetype = SelfFolder() + "/bench_fontinfo_freetype";
     std::string fontsRoot = "/usr/share/fonts";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -147,14 +159,17 @@ int main(int argc, char** argv)
 
     std::printf("fonts: %zu TrueType files under %s, %.1f MB; largest %s (%.1f MB)\n", files.size(),
                 fontsRoot.c_str(), bytes / 1e6, largest.c_str(), largestSize / 1e6);
-    std::printf("ours:   %s FILE...\nanchor: fc-scan --format '%%{fullname}\\n' FILE...\n",
-                fontinfo.c_str());
+    std::printf("ours:      %s FILE...\nanchor:    %s FILE... (the goal line)\n"
+                "reference: fc-scan --format '%%{fullname}\\n' FILE... (no goal: it also computes\n"
+                "           the character set and language coverage of every glyph)\n",
+                fontinfo.c_str(), freetype.c_str());
     std::printf("measured: whole processes, wall clock from the start to the end (wait4), processor\n"
                 "time (user + system) and peak resident memory from wait4\n\n");
 
-    TSide all[2] = {{"fontinfo", {fontinfo}, {}, {}, {}},
-                    {"fc-scan", {"fc-scan", "--format", "%{fullname}\n"}, {}, {}, {}}};
-    TSide one[2] = {all[0], all[1]};
+    TSide all[Sides] = {{"fontinfo", {fontinfo}, {}, {}, {}},
+                        {"freetype", {freetype}, {}, {}, {}},
+                        {"fc-scan", {"fc-scan", "--format", "%{fullname}\n"}, {}, {}, {}}};
+    TSide one[Sides] = {all[0], all[1], all[2]};
     for (TSide& s : all)
         s.argv.insert(s.argv.end(), files.begin(), files.end());
     for (TSide& s : one)
@@ -169,11 +184,14 @@ int main(int argc, char** argv)
     const double wall = MedianOfRatios(all[0].wall, all[1].wall);
     const double cpu = MedianOfRatios(all[0].cpu, all[1].cpu);
     const double memory = MedianOfRatios(one[0].memory, one[1].memory);
-    std::printf("\n%d pairs; medians: all fonts wall %.1f vs %.1f ms, cpu %.1f vs %.1f ms; "
-                "largest font peak %.2f vs %.2f MiB\n",
-                pairs, Median(all[0].wall) * 1000, Median(all[1].wall) * 1000,
-                Median(all[0].cpu) * 1000, Median(all[1].cpu) * 1000, Median(one[0].memory),
-                Median(one[1].memory));
+    std::printf("\n%d pairs; medians, all fonts wall / cpu, largest font peak:\n", pairs);
+    for (int k = 0; k < Sides; ++k)
+        std::printf("  %-9s %8.1f ms / %8.1f ms, %6.2f MiB\n", all[k].name, Median(all[k].wall) * 1000,
+                    Median(all[k].cpu) * 1000, Median(one[k].memory));
+    std::printf("beside fc-scan (no goal), medians of paired ratios: wall %.2f, cpu %.2f, peak memory %.2f\n",
+                MedianOfRatios(all[0].wall, all[2].wall), MedianOfRatios(all[0].cpu, all[2].cpu),
+                MedianOfRatios(one[0].memory, one[2].memory));
+    std::printf("\ngoals, beside the FreeType anchor:\n");
     std::printf("full names of all system fonts, wall clock, median of paired ratios: %.2f (goal <= %.2f: %s)\n",
                 wall, TimeGoal, Verdict(wall, TimeGoal));
     std::printf("full names of all system fonts, processor time, median of paired ratios: %.2f (goal <= %.2f: %s)\n",

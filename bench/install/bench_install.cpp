@@ -1,8 +1,13 @@
-// Installing the whole main group of a CD tree, as whole processes on both
-// sides:
-//   ours:   bench_install_driver MEDIA_ROOT/ (starts like the program, builds
-//           the font window, selects the main group, presses install once)
+// Installing fonts of a CD's main group, as whole processes on both sides,
+// at two sizes, to tell the cost of every further font from the start-up:
+//   ours:   bench_install_driver MEDIA_ROOT/ ENTRIES (starts like the program,
+//           builds the font window, selects the first ENTRIES of the main
+//           group, presses install once)
 //   anchor: cp FILES... FOLDER, then fc-cache FOLDER
+// The small run takes the first entries that hold at least 10 font files, the
+// large one those that hold at least 100; the per-font cost is the slope
+// between them, (large - small) / (files of large - files of small), and the
+// goal is set on the per-font processor time: ours beside the anchor's.
 //
 //     bench_install [--driver PROGRAM] MEDIA_ROOT/ [PAIRS]
 //
@@ -14,12 +19,15 @@
 // is written outside the benchmark's temporary folder. fc-cache sleeps two
 // seconds after it wrote a cache (for later changes to get later time stamps);
 // that sleep is taken out by preloading a no-op sleep() into fc-cache
-// (libbench_nosleep.so), and a fc-cache run that still takes a second fails the
-// benchmark. Wall clock, processor time (user + system) and peak memory come
-// from wait4; the anchor's figures are the sums of its two processes.
+// (libbench_nosleep.so), which counts its calls: a fc-cache run that did not
+// call it fails the benchmark. Wall clock, processor time (user + system) and
+// peak memory come from wait4; the anchor's figures are the sums of its two
+// processes.
 //
-// The runs are paired (one of each back to back, the order alternating, after
-// one warm-up of each); every ratio is the median of the per-pair quotients.
+// The runs are paired: a pair is the small and the large run of each side,
+// ours and the anchor alternating (after one warm-up of each); every ratio is
+// the median of the per-pair quotients. Each pair's line carries the
+// machine's load (1-minute average) when it started.
 #include "BenchProcess.h"
 
 #include <unistd.h>
@@ -29,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,8 +45,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double WallGoal = 1.3;
-constexpr double CpuGoal = 1.3;
+constexpr double PerFontCpuGoal = 1.0;
+constexpr std::size_t SmallFiles = 10;
+constexpr std::size_t LargeFiles = 100;
 
 std::vector<std::string> Lines(const std::string& path)
 {
@@ -54,10 +64,39 @@ std::string SelfFolder()
     return fs::read_symlink("/proc/self/exe", ec).parent_path().string();
 }
 
+double Load()
+{
+    std::ifstream in("/proc/loadavg");
+    double load = 0;
+    in >> load;
+    return load;
+}
+
 [[noreturn]] void Fail(const std::string& what)
 {
     std::fprintf(stderr, "bench_install: %s\n", what.c_str());
     std::exit(1);
+}
+
+// The first entries that hold at least Files font files.
+struct TSize {
+    int entries = 0;
+    std::vector<std::string> files;
+};
+
+TSize FirstEntriesWith(const std::vector<std::vector<std::string>>& entries, std::size_t files)
+{
+    TSize size;
+    for (const auto& e : entries) {
+        if (size.files.size() >= files)
+            break;
+        ++size.entries;
+        size.files.insert(size.files.end(), e.begin(), e.end());
+    }
+    if (size.files.size() < files)
+        Fail("the main group holds " + std::to_string(size.files.size()) + " font files, fewer than " +
+             std::to_string(files));
+    return size;
 }
 
 } // namespace
@@ -100,24 +139,33 @@ int main(int argc, char** argv)
     options.output = output;
     const std::string programFolder = work + "/data/fonts";
     const std::string copyFolder = work + "/copied";
+    const std::string sleepCount = work + "/sleep-calls";
 
     if (!RunProcess({driver, media, "--list"}, options).Succeeded())
         Fail("the driver cannot list the main group (see " + options.errors + ")");
-    const std::vector<std::string> sources = Lines(output);
-    std::uintmax_t bytes = 0;
-    for (const std::string& s : sources)
-        bytes += fs::file_size(s);
-    std::vector<std::string> cp{"cp"};
-    cp.insert(cp.end(), sources.begin(), sources.end());
-    cp.push_back(copyFolder);
+    std::vector<std::vector<std::string>> entries;
+    for (const std::string& line : Lines(output)) {
+        std::vector<std::string> files;
+        std::istringstream fields(line);
+        for (std::string f; std::getline(fields, f, '\t');)
+            if (!f.empty())
+                files.push_back(f);
+        entries.push_back(files);
+    }
+    const TSize sizes[2] = {FirstEntriesWith(entries, SmallFiles), FirstEntriesWith(entries, LargeFiles)};
+    const double extraFiles = double(sizes[1].files.size() - sizes[0].files.size());
     TSpawnOptions fcOptions = options;
     fcOptions.environment.push_back("LD_PRELOAD=" + noSleep);
+    fcOptions.environment.push_back("GLYPHORA_NOSLEEP_COUNT=" + sleepCount);
 
-    std::printf("main group: %zu files, %.1f MB\n", sources.size(), bytes / 1e6);
-    std::printf("ours:   %s %s\nanchor: cp FILES... %s; fc-cache %s (sleep() a no-op)\n",
+    std::printf("sizes: the first %d entries of the main group (%zu font files) and the first %d (%zu)\n",
+                sizes[0].entries, sizes[0].files.size(), sizes[1].entries, sizes[1].files.size());
+    std::printf("ours:   %s %s ENTRIES\nanchor: cp FILES... %s; fc-cache %s (sleep() a no-op that counts "
+                "its calls)\n",
                 driver.c_str(), media.c_str(), copyFolder.c_str(), copyFolder.c_str());
-    std::printf("measured: whole processes, wall clock, processor time (user + system) and peak\n"
-                "memory from wait4; the anchor's times are the sums of cp and fc-cache\n\n");
+    std::printf("measured: whole processes, wall clock and processor time (user + system) from wait4;\n"
+                "the anchor's times are the sums of cp and fc-cache; per font = (large - small) / %.0f files\n\n",
+                extraFiles);
 
     auto fresh = [&] {
         fs::remove_all(programFolder);
@@ -126,23 +174,34 @@ int main(int argc, char** argv)
         fs::create_directories(copyFolder);
     };
     std::string pressReport;
-    auto runOurs = [&] {
+    auto runOurs = [&](const TSize& size) {
         fresh();
-        const TProcessRun run = RunProcess({driver, media}, options);
+        const TProcessRun run = RunProcess({driver, media, std::to_string(size.entries)}, options);
         if (!run.Succeeded())
             Fail("the installation failed (see " + options.errors + ")");
         const std::vector<std::string> out = Lines(output);
-        pressReport = out.empty() ? "" : out.back();
+        if (&size == &sizes[1])
+            pressReport = out.empty() ? "" : out.back();
         return run;
     };
-    auto runAnchor = [&] {
+    std::uintmax_t sleepCalls = 0;
+    int anchorRuns = 0;
+    auto runAnchor = [&](const TSize& size) {
         fresh();
+        std::vector<std::string> cp{"cp"};
+        cp.insert(cp.end(), size.files.begin(), size.files.end());
+        cp.push_back(copyFolder);
         const TProcessRun copy = RunProcess(cp, options);
+        std::error_code ec;
+        fs::remove(sleepCount, ec);
         const TProcessRun cache = RunProcess({"fc-cache", copyFolder}, fcOptions);
         if (!copy.Succeeded() || !cache.Succeeded())
             Fail("cp or fc-cache failed");
-        if (cache.wallSeconds > 1.0)
-            Fail("fc-cache took a second or more: its sleep was not taken out");
+        const std::uintmax_t calls = fs::exists(sleepCount) ? fs::file_size(sleepCount) : 0;
+        if (calls == 0)
+            Fail("fc-cache never called the preloaded sleep(): its wait was not taken out");
+        sleepCalls += calls;
+        ++anchorRuns;
         TProcessRun sum = copy;
         sum.wallSeconds += cache.wallSeconds;
         sum.cpuSeconds += cache.cpuSeconds;
@@ -151,38 +210,50 @@ int main(int argc, char** argv)
     };
 
     // One warm-up of each brings the sources into the page cache.
-    runOurs();
-    runAnchor();
-    std::vector<double> wall[2], cpu[2];
+    runOurs(sizes[1]);
+    runAnchor(sizes[1]);
+    // [side][size]: 0 ours, 1 anchor; 0 small, 1 large.
+    std::vector<double> wall[2][2], cpu[2][2], wallSlope[2], cpuSlope[2];
     for (int i = 0; i < pairs; ++i) {
-        TProcessRun r[2];
-        if (i % 2 == 0) {
-            r[0] = runOurs();
-            r[1] = runAnchor();
-        } else {
-            r[1] = runAnchor();
-            r[0] = runOurs();
+        const double load = Load();
+        TProcessRun r[2][2];
+        for (int j = 0; j < 4; ++j) {
+            // ours small, anchor small, ours large, anchor large; reversed every other pair
+            const int step = i % 2 ? 3 - j : j;
+            const int side = step % 2, size = step / 2;
+            r[side][size] = side == 0 ? runOurs(sizes[size]) : runAnchor(sizes[size]);
         }
-        for (int k : {0, 1}) {
-            wall[k].push_back(r[k].wallSeconds);
-            cpu[k].push_back(r[k].cpuSeconds);
+        for (int side : {0, 1}) {
+            for (int size : {0, 1}) {
+                wall[side][size].push_back(r[side][size].wallSeconds);
+                cpu[side][size].push_back(r[side][size].cpuSeconds);
+            }
+            wallSlope[side].push_back((r[side][1].wallSeconds - r[side][0].wallSeconds) / extraFiles);
+            cpuSlope[side].push_back((r[side][1].cpuSeconds - r[side][0].cpuSeconds) / extraFiles);
         }
-        std::printf("pair %2d: ours %6.1f ms (cpu %6.1f ms, peak %5.1f MiB)   cp + fc-cache %6.1f ms "
-                    "(cpu %6.1f ms)\n",
-                    i + 1, r[0].wallSeconds * 1000, r[0].cpuSeconds * 1000, r[0].maxRssMiB,
-                    r[1].wallSeconds * 1000, r[1].cpuSeconds * 1000);
+        std::printf("pair %2d load %4.2f: cpu ours %6.1f / %6.1f ms, anchor %6.1f / %6.1f ms; "
+                    "per font cpu ours %5.2f ms, anchor %5.2f ms; wall ours %6.1f / %6.1f ms, anchor %6.1f / %6.1f ms\n",
+                    i + 1, load, r[0][0].cpuSeconds * 1000, r[0][1].cpuSeconds * 1000, r[1][0].cpuSeconds * 1000,
+                    r[1][1].cpuSeconds * 1000, cpuSlope[0].back() * 1000, cpuSlope[1].back() * 1000,
+                    r[0][0].wallSeconds * 1000, r[0][1].wallSeconds * 1000, r[1][0].wallSeconds * 1000,
+                    r[1][1].wallSeconds * 1000);
     }
     fs::remove_all(work);
 
-    const double wallRatio = MedianOfRatios(wall[0], wall[1]);
-    const double cpuRatio = MedianOfRatios(cpu[0], cpu[1]);
     std::printf("\n%s\n", pressReport.c_str());
-    std::printf("%d pairs; medians: wall %.1f vs %.1f ms, cpu %.1f vs %.1f ms\n", pairs,
-                Median(wall[0]) * 1000, Median(wall[1]) * 1000, Median(cpu[0]) * 1000,
-                Median(cpu[1]) * 1000);
-    std::printf("install, wall clock, median of paired ratios: %.2f (goal <= %.2f: %s)\n", wallRatio,
-                WallGoal, Verdict(wallRatio, WallGoal));
-    std::printf("install, processor time, median of paired ratios: %.2f (goal <= %.2f: %s)\n",
-                cpuRatio, CpuGoal, Verdict(cpuRatio, CpuGoal));
+    std::printf("fc-cache called the no-op sleep() %ju times in %d runs (warm-up included)\n", sleepCalls,
+                anchorRuns);
+    std::printf("%d pairs; medians: per font cpu %.2f vs %.2f ms, wall %.2f vs %.2f ms; "
+                "%zu files: cpu %.1f vs %.1f ms, wall %.1f vs %.1f ms\n",
+                pairs, Median(cpuSlope[0]) * 1000, Median(cpuSlope[1]) * 1000, Median(wallSlope[0]) * 1000,
+                Median(wallSlope[1]) * 1000, sizes[1].files.size(), Median(cpu[0][1]) * 1000,
+                Median(cpu[1][1]) * 1000, Median(wall[0][1]) * 1000, Median(wall[1][1]) * 1000);
+    std::printf("no goal, medians of paired ratios: per font wall %.2f; whole install of %zu files (with the "
+                "start-up) cpu %.2f, wall %.2f\n",
+                MedianOfRatios(wallSlope[0], wallSlope[1]), sizes[1].files.size(),
+                MedianOfRatios(cpu[0][1], cpu[1][1]), MedianOfRatios(wall[0][1], wall[1][1]));
+    const double cpuRatio = MedianOfRatios(cpuSlope[0], cpuSlope[1]);
+    std::printf("install, processor time per font, median of paired ratios: %.2f (goal <= %.2f: %s)\n",
+                cpuRatio, PerFontCpuGoal, Verdict(cpuRatio, PerFontCpuGoal));
     return 0;
 }

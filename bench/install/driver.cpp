@@ -1,11 +1,14 @@
 // The program's side of the install benchmark, as a process of its own: it
 // starts as the program does (application, Linux platform, media root), builds
-// the font window, selects the whole main group and presses its install
-// button once. Exit code 0 when the installation reported success.
+// the font window, selects the first ENTRIES of the main group (all without a
+// number) and presses its install button once. Exit code 0 when the
+// installation reported success.
 //
-//     bench_install_driver MEDIA_ROOT/          installs
-//     bench_install_driver MEDIA_ROOT/ --list   prints the files the main group
-//                                               installs from, one a line
+//     bench_install_driver MEDIA_ROOT/ [ENTRIES]   installs
+//     bench_install_driver MEDIA_ROOT/ --list      prints the files each entry
+//                                                  of the main group installs
+//                                                  from, one entry a line, the
+//                                                  files separated by tabs
 //
 // After an installation it prints how often fontconfig was initialised and
 // asked for a listing while the button was pressed (its functions are counted
@@ -24,6 +27,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,11 +71,12 @@ FcFontSet* FcFontList(FcConfig* config, FcPattern* pattern, FcObjectSet* objects
 
 int main(int argc, char** argv)
 {
-    if (argc < 2 || (argc == 3 && std::strcmp(argv[2], "--list") != 0) || argc > 3) {
-        std::fprintf(stderr, "usage: bench_install_driver MEDIA_ROOT/ [--list]\n");
+    if (argc < 2 || argc > 3) {
+        std::fprintf(stderr, "usage: bench_install_driver MEDIA_ROOT/ [ENTRIES | --list]\n");
         return 2;
     }
-    const bool list = argc == 3;
+    const bool list = argc == 3 && std::strcmp(argv[2], "--list") == 0;
+    const int entries = argc == 3 && !list ? std::atoi(argv[2]) : -1;
     TApplication app(argc, argv);
     LinuxPlatform platform;
     ScopedPlatform usePlatform(&platform);
@@ -89,14 +94,25 @@ int main(int argc, char** argv)
         for (int row = 0; row < form.MainListBox->count(); ++row) {
             const TFontEntry* e =
                 form.MainFonts.Entry(ItemEntryNumber(form.MainListBox->RawItemText(row)));
+            const char* separator = "";
             for (const std::string* f :
                  {&e->RegularFile, &e->ItalicFile, &e->BoldFile, &e->BoldItalicFile})
-                if (!f->empty())
-                    std::printf("%s\n", (MediaRoot + FontFile(FontGroup::Main, false, *f)).c_str());
+                if (!f->empty()) {
+                    std::printf("%s%s", separator, (MediaRoot + FontFile(FontGroup::Main, false, *f)).c_str());
+                    separator = "\t";
+                }
+            std::printf("\n");
         }
         return messages.empty() ? 0 : 1;
     }
-    form.MainListBox->selectAll();
+    const int count = form.MainListBox->count();
+    const int selected = entries < 0 ? count : entries;
+    if (selected < 1 || selected > count) {
+        std::fprintf(stderr, "the main group has %d entries, not %d\n", count, selected);
+        return 2;
+    }
+    for (int row = 0; row < selected; ++row)
+        form.MainListBox->item(row)->setSelected(true);
     g_initialisations = g_listings = 0;
     form.InstallMainButton->click();
     const int initialisations = g_initialisations, listings = g_listings;
@@ -107,7 +123,7 @@ int main(int argc, char** argv)
     }
     std::printf("%d entries installed; fontconfig during the press: %d initialisation(s), "
                 "%d listing(s)\n",
-                form.MainListBox->count(), initialisations, listings);
+                selected, initialisations, listings);
     form.hide();
     SetMessageBoxHook(nullptr);
     return 0;

@@ -10,9 +10,18 @@
 //   Reader   GetFontFullName           beside FreeType:  FT_New_Face + the full name
 //   FullLoad a whole TTTFObject (every  beside FreeTypeGlyphs: FT_New_Face + the full
 //            table, every glyph name)   name + FT_Get_Glyph_Name for every glyph
-// After the run the CPU-time ratios of each pair are printed.
+// The two sides of a pair run back to back, the order alternating, each for
+// the same number of rounds over its set (about a tenth of a second of
+// processor time); the figure of a pair is the quotient of their processor
+// times, and the result the median of those quotients, so that a busy moment
+// of the shared machine falls on both sides of the pair it hits. The goals:
+// each side of ours no slower than FreeType doing the same work (ratio <= 1.0)
+// on every set.
+//
+//     bench_ttf [--pairs N]
 #include "files/zkTTF.h"
 
+#include "BenchProcess.h"
 #include "TtfWriter.h"
 
 #include <benchmark/benchmark.h>
@@ -21,7 +30,11 @@
 #include FT_SFNT_NAMES_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <time.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -38,6 +51,10 @@ struct FileSet {
     std::vector<std::string> files;
     std::uintmax_t bytes = 0;
 };
+
+constexpr double NameGoal = 1.0;
+constexpr double FullLoadGoal = 1.0;
+constexpr double SampleSeconds = 0.1; // processor time of one side of a pair
 
 std::vector<FileSet> g_sets;
 FT_Library g_ft = nullptr;
@@ -126,74 +143,80 @@ std::size_t FreeTypeGlyphNames(const std::string& path, std::string* fullName)
     return names;
 }
 
-void BM_Reader(benchmark::State& state, const FileSet* set)
+// One round over a set: every file once.
+void ReaderRound(const FileSet& set)
 {
-    for (auto _ : state) {
-        for (const std::string& f : set->files)
-            benchmark::DoNotOptimize(GetFontFullName(f));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
+    for (const std::string& f : set.files)
+        benchmark::DoNotOptimize(GetFontFullName(f));
 }
 
 // The whole object: every table in memory and every glyph name.
-void BM_FullLoad(benchmark::State& state, const FileSet* set)
+void FullLoadRound(const FileSet& set)
 {
-    for (auto _ : state) {
-        for (const std::string& f : set->files) {
-            TTTFObject font;
-            font.LoadFromFile(f);
-            benchmark::DoNotOptimize(font.Names()[4]);
-        }
+    for (const std::string& f : set.files) {
+        TTTFObject font;
+        font.LoadFromFile(f);
+        benchmark::DoNotOptimize(font.Names()[4]);
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
 }
 
-void BM_FreeType(benchmark::State& state, const FileSet* set)
+void FreeTypeRound(const FileSet& set)
 {
-    for (auto _ : state) {
-        for (const std::string& f : set->files)
-            benchmark::DoNotOptimize(FreeTypeFullName(f));
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
+    for (const std::string& f : set.files)
+        benchmark::DoNotOptimize(FreeTypeFullName(f));
 }
 
-void BM_FreeTypeGlyphs(benchmark::State& state, const FileSet* set)
+void FreeTypeGlyphsRound(const FileSet& set)
 {
     std::string name;
-    for (auto _ : state) {
-        for (const std::string& f : set->files) {
-            benchmark::DoNotOptimize(FreeTypeGlyphNames(f, &name));
-            benchmark::DoNotOptimize(name.data());
-        }
+    for (const std::string& f : set.files) {
+        benchmark::DoNotOptimize(FreeTypeGlyphNames(f, &name));
+        benchmark::DoNotOptimize(name.data());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(set->files.size()));
 }
 
-// Collects the CPU time per iteration of every benchmark (the median over the
-// repetitions when there are any) to print the ratios at the end. CPU time,
-// because the machine is shared and wall time swings with the neighbours.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> single, median;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& r : runs) {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                single[r.run_name.str()] = r.GetAdjustedCPUTime();
-            else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                median[r.run_name.str()] = r.GetAdjustedCPUTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const
-    {
-        if (auto it = median.find(name); it != median.end())
-            return it->second;
-        if (auto it = single.find(name); it != single.end())
-            return it->second;
-        return 0;
-    }
+// Processor time of this thread, in seconds: the machine is shared, and wall
+// time swings with the neighbours.
+double CpuSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec / 1e9;
+}
+
+double TimeRounds(void (*round)(const FileSet&), const FileSet& set, long rounds)
+{
+    const double start = CpuSeconds();
+    for (long i = 0; i < rounds; ++i)
+        round(set);
+    return CpuSeconds() - start;
+}
+
+struct PairResult {
+    double ratio = 0;          // median of the per-pair quotients
+    double ours = 0, theirs = 0; // median processor time per file, microseconds
 };
+
+// Ours and theirs, Pairs times, back to back with the order alternating,
+// after a warm-up round of each that also sets the number of rounds.
+PairResult RunPairs(void (*ours)(const FileSet&), void (*theirs)(const FileSet&), const FileSet& set,
+                    int pairs, double sampleSeconds)
+{
+    const double one = std::max(TimeRounds(ours, set, 1), TimeRounds(theirs, set, 1));
+    const long rounds = std::max(1L, static_cast<long>(sampleSeconds / std::max(one, 1e-6)));
+    std::vector<double> a, b;
+    for (int i = 0; i < pairs; ++i) {
+        if (i % 2 == 0) {
+            a.push_back(TimeRounds(ours, set, rounds));
+            b.push_back(TimeRounds(theirs, set, rounds));
+        } else {
+            b.push_back(TimeRounds(theirs, set, rounds));
+            a.push_back(TimeRounds(ours, set, rounds));
+        }
+    }
+    const double perFile = 1e6 / (static_cast<double>(rounds) * static_cast<double>(set.files.size()));
+    return {MedianOfRatios(a, b), Median(a) * perFile, Median(b) * perFile};
+}
 
 std::vector<std::string> AcceptedSystemFonts()
 {
@@ -224,6 +247,20 @@ std::vector<std::string> AcceptedSystemFonts()
 
 int main(int argc, char** argv)
 {
+    int pairs = 15;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--pairs" && i + 1 < argc) {
+            pairs = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: bench_ttf [--pairs N]\n");
+            return 2;
+        }
+    }
+    struct Result {
+        std::string set;
+        double name, full;
+    };
+    std::vector<Result> results;
     SetTTFMessageHandler([](const std::string&) {});
     if (FT_Init_FreeType(&g_ft) != 0) {
         std::cerr << "FreeType does not start\n";
@@ -277,44 +314,33 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "FreeType cannot open %zu files of set %s\n", unreadable, s.name.c_str());
             return 1;
         }
-        benchmark::RegisterBenchmark(("Reader/" + s.name).c_str(), BM_Reader, &s)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("FreeType/" + s.name).c_str(), BM_FreeType, &s)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("FullLoad/" + s.name).c_str(), BM_FullLoad, &s)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("FreeTypeGlyphs/" + s.name).c_str(), BM_FreeTypeGlyphs, &s)
-            ->Unit(benchmark::kMicrosecond);
     }
 
-    // Defaults for a shared two-core machine: five interleaved repetitions of
-    // half a second each, medians only. Flags given on the command line win.
-    std::vector<char*> args = {argv[0]};
-    std::string defaults[] = {"--benchmark_repetitions=5", "--benchmark_enable_random_interleaving=true",
-                              "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.5"};
-    for (std::string& d : defaults)
-        args.push_back(d.data());
-    for (int i = 1; i < argc; ++i)
-        args.push_back(argv[i]);
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-
-    std::printf("\nCPU time against FreeType doing the same work on the same files, medians of the\n"
-                "repetitions (below 1.0 the reader is faster):\n"
+    std::printf("\nprocessor time beside FreeType doing the same work on the same files, %d pairs,\n"
+                "medians of the paired ratios (below 1.0 the reader is faster):\n"
                 "  full name only:   GetFontFullName      / FT_New_Face + FT_Get_Sfnt_Name\n"
                 "  with glyph names: TTTFObject::LoadFromFile (every table and glyph name)\n"
                 "                    / FT_New_Face + FT_Get_Sfnt_Name + FT_Get_Glyph_Name for every glyph\n"
-                "  set        full name only                  with glyph names\n");
+                "  load = 1-minute load average before the set\n"
+                "  set        load  full name only                  with glyph names\n",
+                pairs);
     for (const FileSet& s : g_sets) {
-        const double n = static_cast<double>(s.files.size());
-        const double r = reporter.Time("Reader/" + s.name);
-        const double f = reporter.Time("FreeType/" + s.name);
-        const double l = reporter.Time("FullLoad/" + s.name);
-        const double g = reporter.Time("FreeTypeGlyphs/" + s.name);
-        if (r <= 0 || f <= 0 || l <= 0 || g <= 0)
-            continue;
-        std::printf("  %-10s %5.2f (%6.1f vs %6.1f us)   %5.2f (%7.1f vs %7.1f us) per file\n",
-                    s.name.c_str(), r / f, r / n, f / n, l / g, l / n, g / n);
+        std::ifstream loadavg("/proc/loadavg");
+        double load = 0;
+        loadavg >> load;
+        const PairResult name = RunPairs(ReaderRound, FreeTypeRound, s, pairs, SampleSeconds);
+        const PairResult full = RunPairs(FullLoadRound, FreeTypeGlyphsRound, s, pairs, SampleSeconds);
+        std::printf("  %-10s %4.2f  %5.2f (%6.1f vs %6.1f us)   %5.2f (%7.1f vs %7.1f us) per file\n",
+                    s.name.c_str(), load, name.ratio, name.ours, name.theirs, full.ratio, full.ours, full.theirs);
+        std::fflush(stdout);
+        results.push_back({s.name, name.ratio, full.ratio});
+    }
+    std::printf("\ngoals, medians of paired ratios of processor time:\n");
+    for (const auto& r : results) {
+        std::printf("%-10s full name only:   %.2f (goal <= %.2f: %s)\n", r.set.c_str(), r.name, NameGoal,
+                    Verdict(r.name, NameGoal));
+        std::printf("%-10s with glyph names: %.2f (goal <= %.2f: %s)\n", r.set.c_str(), r.full, FullLoadGoal,
+                    Verdict(r.full, FullLoadGoal));
     }
     fs::remove(many);
     FT_Done_FreeType(g_ft);

@@ -57,33 +57,16 @@ std::map<std::string, Listed> ListImage(const fs::path& image, const QStringList
     return entries;
 }
 
-void SetWritable(const fs::path& root, bool writable)
-{
-    const auto change = [&](const fs::path& p) {
-        fs::permissions(p, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                        writable ? fs::perm_options::add : fs::perm_options::remove);
-    };
-    std::error_code ec;
-    if (!fs::exists(root, ec))
-        return;
-    if (writable)
-        change(root);
-    for (const auto& e : fs::recursive_directory_iterator(root))
-        if (!e.is_symlink())
-            change(e.path());
-    if (!writable)
-        change(root);
-}
-
-// Extracts the whole image into a new folder and makes it read-only.
-fs::path Extract(const fs::path& image, const fs::path& folder, const QStringList& readFs)
+// Extracts the whole image into a new folder and makes it read-only; false
+// when osirrox failed.
+bool Extract(const fs::path& image, const fs::path& folder, const QStringList& readFs)
 {
     const ToolRun run = RunTool("osirrox", QStringList{"-no_rc"} + readFs +
                                                QStringList{"-indev", QString::fromStdString(image.string()),
                                                            "-extract", "/", QString::fromStdString(folder.string())});
     EXPECT_EQ(run.code, 0) << run.err;
     SetWritable(folder, false);
-    return folder;
+    return run.code == 0;
 }
 
 std::string Lower(std::string s)
@@ -94,18 +77,28 @@ std::string Lower(std::string s)
 
 class Disc : public ::testing::Test {
 protected:
+    // The tree, its image and both extractions are shared by the tests of
+    // the build (see SharedMasteredTree); Work is this process's own.
     static void SetUpTestSuite()
     {
-        work = PrepareFonts("disc-test");
-        tree = work / "cd";
-        image = work / "glyphora.iso";
-        first = RunMaster({"--out", QString::fromStdString(tree.string()), "--fonts",
-                           QString::fromStdString((work / "fonts").string()), "--iso",
-                           QString::fromStdString(image.string())});
-        if (first.code != 0)
-            return;
-        rock = Extract(image, work / "rock", {});
-        plain = Extract(image, work / "plain", WithoutRockRidge);
+        work = fs::temp_directory_path() / ("glyphora-disc-test-" + std::to_string(::getpid()));
+        fs::remove_all(work);
+        fs::create_directories(work);
+        const SharedTree shared = SharedMasteredTree(
+            "disc",
+            [](const fs::path& folder) {
+                return QStringList{"--iso", QString::fromStdString((folder / "glyphora.iso").string())};
+            },
+            [](const SharedTree& s) {
+                const fs::path iso = s.folder / "glyphora.iso";
+                return Extract(iso, s.folder / "rock", {}) && Extract(iso, s.folder / "plain", WithoutRockRidge);
+            });
+        fonts = shared.fonts;
+        tree = shared.tree;
+        image = shared.folder / "glyphora.iso";
+        rock = shared.folder / "rock";
+        plain = shared.folder / "plain";
+        first = shared.run;
     }
     static void TearDownTestSuite()
     {
@@ -115,7 +108,7 @@ protected:
 
     void SetUp() override { ASSERT_EQ(first.code, 0) << first.out << first.err; }
 
-    static inline fs::path work, tree, image, rock, plain;
+    static inline fs::path work, fonts, tree, image, rock, plain;
     static inline ToolRun first;
 };
 
@@ -345,16 +338,22 @@ TEST_F(Disc, AutorunStartsTheProgramBesideIt)
     }
 }
 
+// Two fresh runs: the second in another folder, on one thread, over the
+// first one's image.
 TEST_F(Disc, TwoRunsGiveTheSameImageBytes)
 {
-    const std::string before = ReadBytes(image);
-    // Another folder, one thread, and the earlier image replaced.
+    const fs::path fresh = work / "fresh.iso";
+    const ToolRun once = RunMaster({"--out", QString::fromStdString((work / "once").string()), "--fonts",
+                                    QString::fromStdString(fonts.string()), "--iso",
+                                    QString::fromStdString(fresh.string())});
+    ASSERT_EQ(once.code, 0) << once.err;
+    const std::string before = ReadBytes(fresh);
     const ToolRun again = RunMaster({"--out", QString::fromStdString((work / "again").string()), "--fonts",
-                                     QString::fromStdString((work / "fonts").string()), "--jobs", "1", "--iso",
-                                     QString::fromStdString(image.string())});
+                                     QString::fromStdString(fonts.string()), "--jobs", "1", "--iso",
+                                     QString::fromStdString(fresh.string())});
     ASSERT_EQ(again.code, 0) << again.err;
-    EXPECT_TRUE(ReadBytes(image) == before) << "the image differs between two runs";
-    EXPECT_FALSE(LeftoversBeside(image));
+    EXPECT_TRUE(ReadBytes(fresh) == before) << "the image differs between two runs";
+    EXPECT_FALSE(LeftoversBeside(fresh));
     EXPECT_FALSE(LeftoversBeside(work / "again"));
 }
 

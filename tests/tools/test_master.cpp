@@ -42,13 +42,17 @@ const Group Groups[] = {
 
 class Master : public ::testing::Test {
 protected:
+    // The tree is shared by the tests of the build (see SharedMasteredTree);
+    // Work is this process's own.
     static void SetUpTestSuite()
     {
-        work = PrepareFonts("master-test");
-        fonts = work / "fonts";
-        tree = work / "cd";
-        first = RunMaster({"--out", QString::fromStdString(tree.string()), "--fonts",
-                           QString::fromStdString(fonts.string())});
+        work = fs::temp_directory_path() / ("glyphora-master-test-" + std::to_string(::getpid()));
+        fs::remove_all(work);
+        fs::create_directories(work);
+        const SharedTree shared = SharedMasteredTree("master", [](const fs::path&) { return QStringList{}; });
+        fonts = shared.fonts;
+        tree = shared.tree;
+        first = shared.run;
     }
     static void TearDownTestSuite() { fs::remove_all(work); }
 
@@ -288,8 +292,14 @@ TEST_F(Master, SamplePagesCatalogAndFolders)
     EXPECT_TRUE(targets.count(fs::weakly_canonical(tree / "tyvo19.pdf").string()));
 }
 
+// Two fresh runs, the second over an earlier tree.
 TEST_F(Master, SameFontsGiveTheSameBytesAndReplaceAnEarlierTree)
 {
+    const fs::path once = work / "once";
+    const ToolRun one = RunMaster({"--out", QString::fromStdString(once.string()), "--fonts",
+                                   QString::fromStdString(fonts.string())});
+    ASSERT_EQ(one.code, 0) << one.err;
+
     const fs::path again = work / "again";
     fs::create_directories(again / "QMSYS");
     WriteBytes(again / "QMSYS/STALE.TXT", "from an earlier tree");
@@ -299,11 +309,13 @@ TEST_F(Master, SameFontsGiveTheSameBytesAndReplaceAnEarlierTree)
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_FALSE(fs::exists(again / "QMSYS/STALE.TXT"));
     EXPECT_FALSE(LeftoversBeside(again));
-    ExpectSameTree(tree, again);
+    ExpectSameTree(once, again);
 }
 
 // Pictures and pages are drawn on several threads; the files must not depend
-// on how many there are or on which of them finishes first.
+// on how many there are or on which of them finishes first. Fresh runs on
+// one, two and five threads give the same tree, and that is the shared tree
+// (drawn on every core).
 TEST_F(Master, AnyNumberOfThreadsGivesTheSameBytes)
 {
     const struct {
@@ -321,8 +333,10 @@ TEST_F(Master, AnyNumberOfThreadsGivesTheSameBytes)
                                                 QString::fromStdString(fonts.string())} +
                                     run.jobs);
         ASSERT_EQ(r.code, 0) << r.err;
-        ExpectSameTree(tree, out);
+        if (&run != runs)
+            ExpectSameTree(work / runs[0].folder, out);
     }
+    ExpectSameTree(work / runs[0].folder, tree);
 }
 
 TEST(MasterInput, BadInputIsRefusedAndLeavesNothingBehind)
