@@ -1,7 +1,7 @@
 #include "order/zkEuro.h"
 
 #include "core/Globals.h"
-#include "files/zkAssert.h"
+#include "core/zkAssert.h"
 #include "order/CartItems.h"
 #include "order/Utf8Chars.h"
 
