@@ -12,7 +12,7 @@ set(GLYPHORA_MAY_INCLUDE_platform/win   core platform platform/win)
 set(GLYPHORA_MAY_INCLUDE_ui             core platform files ui)
 set(GLYPHORA_MAY_INCLUDE_fonts          core platform files ui fonts)
 set(GLYPHORA_MAY_INCLUDE_samples        core platform files ui samples)
-set(GLYPHORA_MAY_INCLUDE_order          core platform files ui order)
+set(GLYPHORA_MAY_INCLUDE_order          core platform ui order)
 set(GLYPHORA_MAY_INCLUDE_app            core platform files platform/linux platform/win ui fonts samples order app)
 # Command-line tools use the plain C++ layers only; a tool with an entry of
 # its own (tools/NAME) uses what that entry lists.

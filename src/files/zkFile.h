@@ -9,7 +9,7 @@
 //
 // The operating-system calls sit behind files/zkFileSys.h; this unit itself is
 // free of them.
-#include "files/zkAssert.h"
+#include "core/zkAssert.h"
 
 #include <cstdint>
 #include <functional>

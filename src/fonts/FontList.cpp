@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/Utf16.h"
+#include "core/Utf8.h"
 #include "files/MediaPath.h"
 #include "files/zkFileSys.h"
 
@@ -53,47 +54,6 @@ constexpr char16_t Cp1252High[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-// Decodes one UTF-8 sequence at Pos; returns false (and skips one byte) when
-// it is malformed, overlong, a surrogate or beyond U+10FFFF.
-bool DecodeUtf8(std::string_view s, std::size_t& pos, char32_t& c)
-{
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    int extra;
-    char32_t min;
-    if (b0 < 0x80) {
-        c = b0;
-        ++pos;
-        return true;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        extra = 1; c = b0 & 0x1F; min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2; c = b0 & 0x0F; min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3; c = b0 & 0x07; min = 0x10000;
-    } else {
-        ++pos;
-        return false;
-    }
-    if (pos + extra >= s.size()) {
-        ++pos;
-        return false;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) {
-            ++pos;
-            return false;
-        }
-        c = (c << 6) | (b & 0x3F);
-    }
-    if (c < min || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        ++pos;
-        return false;
-    }
-    pos += extra + 1;
-    return true;
-}
 
 } // namespace
 
@@ -259,12 +219,16 @@ std::string Utf8ToCp1252(std::string_view utf8, char replacement, bool* ok)
     bool allOk = true;
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        char32_t c;
-        if (!DecodeUtf8(utf8, pos, c)) {
+        const std::optional<TUtf8Char> decoded = DecodeUtf8Char(utf8, pos);
+        if (!decoded) {
+            // one byte stands for a malformed sequence; the next one is read anew
             out += replacement;
             allOk = false;
+            ++pos;
             continue;
         }
+        const char32_t c = decoded->value;
+        pos += decoded->length;
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
             out += static_cast<char>(c);
             continue;

@@ -1,6 +1,6 @@
 #include "order/CartItems.h"
 
-#include "files/zkAssert.h"
+#include "core/zkAssert.h"
 
 namespace {
 const char* const kUnit = "CartItems";

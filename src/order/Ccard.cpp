@@ -1,8 +1,8 @@
 #include "order/Ccard.h"
 
 #include "core/Globals.h"
+#include "core/Utf8.h"
 #include "order/StrToInt.h"
-#include "order/Utf8Chars.h"
 
 #include <algorithm>
 
@@ -68,7 +68,7 @@ std::string StripSpaces(const std::string& text)
 
 int CardTypeIndex(const std::string& number)
 {
-    return IndexOfChars(utf8chars::Split(StripSpaces(number)));
+    return IndexOfChars(SplitUtf8Chars(StripSpaces(number)));
 }
 
 std::string CardTypeName(const std::string& number)
@@ -90,7 +90,7 @@ int LuhnDouble(int digit)
 
 bool CardNumberPlausible(const std::string& number)
 {
-    const std::vector<std::string> chars = utf8chars::Split(StripSpaces(number));
+    const std::vector<std::string> chars = SplitUtf8Chars(StripSpaces(number));
     const int index = IndexOfChars(chars);
     if (index < 0)
         return false;

@@ -1,9 +1,9 @@
 #include "order/zkEuro.h"
 
 #include "core/Globals.h"
-#include "files/zkAssert.h"
+#include "core/Utf8.h"
+#include "core/zkAssert.h"
 #include "order/CartItems.h"
-#include "order/Utf8Chars.h"
 
 #include <iostream>
 #include <utility>
@@ -38,7 +38,7 @@ std::vector<std::string> GetCurrencyList()
     std::vector<std::string> items;
     for (const TCurrencyRate& c : Currencies) {
         const std::string_view name = Language == 1 ? c.NameEnglish : c.NameGerman;
-        items.push_back(utf8chars::Leading(std::string(c.Code) + " " + std::string(name), kMaxItemChars));
+        items.push_back(FirstUtf8Chars(std::string(c.Code) + " " + std::string(name), kMaxItemChars));
     }
     return items;
 }
@@ -74,7 +74,7 @@ TFixed4 ConvertCurrency(const std::string& source, const std::string& target, TF
 
 std::string AmtFormat(Money value, const std::string& selectedItem)
 {
-    const std::string code = utf8chars::Leading(selectedItem, 3);
+    const std::string code = FirstUtf8Chars(selectedItem, 3);
     const TFixed4 fixed = RoundHalfEven(value * Fixed4One);
     // One lookup decides: an unknown code is reported once, and the amount,
     // left in euros, is labelled as such rather than with a foreign sign.

@@ -1,21 +1,12 @@
 #include "platform/Zkprgman.h"
 
 #include "core/Globals.h"
+#include "core/Utf8.h"
 #include "platform/Platform.h"
 
 namespace {
 
-std::string CutValueName(std::string name)
-{
-    if (name.size() > MaxValueNameLength) {
-        std::size_t cut = MaxValueNameLength;
-        // never leave half a UTF-8 character behind
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;
-        name.resize(cut);
-    }
-    return name;
-}
+std::string CutValueName(const std::string& name) { return CutUtf8ToBytes(name, MaxValueNameLength); }
 
 std::string WithoutMarker(const std::string& family)
 {

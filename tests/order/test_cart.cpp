@@ -2,7 +2,7 @@
 #include "ProgramState.h"
 #include "core/Globals.h"
 
-#include "files/zkAssert.h"
+#include "core/zkAssert.h"
 #include "order/CartItems.h"
 #include "order/Money.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Catching what the libraries show (plain C++: also for the tests without Qt).
-#include "files/zkAssert.h"
+#include "core/zkAssert.h"
 
 #include <string>
 #include <vector>

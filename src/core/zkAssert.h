@@ -1,5 +1,5 @@
 #pragma once
-// Assertion failures of the program's own library units (zkFile, zkTTF, ...).
+// Assertion failures of the program's own library units (zkFile, zkTTF, zkEuro, ...).
 // They are ordinary exceptions: they end the operation that raised them and
 // reach the application's error report, the program goes on.
 #include <functional>

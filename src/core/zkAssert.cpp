@@ -1,4 +1,4 @@
-#include "files/zkAssert.h"
+#include "core/zkAssert.h"
 
 #include <iostream>
 #include <utility>
