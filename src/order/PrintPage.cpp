@@ -1,6 +1,6 @@
 #include "order/PrintPage.h"
 
-#include "order/Utf8Chars.h"
+#include "core/Utf8.h"
 
 TPrintPageWriter::TPrintPageWriter(bool autoBreak) { page_.AutoBreak = autoBreak; }
 
@@ -21,7 +21,7 @@ void TPrintPageWriter::TextAt(int pos, const std::string& text)
         EntryAt(pos, text);
         return;
     }
-    std::vector<std::string> chars = utf8chars::Split(text);
+    std::vector<std::string> chars = SplitUtf8Chars(text);
     chars.resize(chars.size() - 2); // holds at least the two
     std::string line;
     for (const std::string& c : chars)
