@@ -58,6 +58,7 @@ TAddCartForm::TAddCartForm(QWidget* parent)
 
     connect(OKButton, &QPushButton::clicked, this, Handler(&TAddCartForm::OKButtonClick));
     connect(CancelButton, &QPushButton::clicked, this, Handler(&TAddCartForm::CancelButtonClick));
+    SetCancelButton(CancelButton);
     FinishCreation();
 }
 
@@ -108,10 +109,4 @@ void TAddCartForm::CancelButtonClick()
 {
     Confirmed = false;
     close();
-}
-
-void TAddCartForm::FormKeyPress(QChar key)
-{
-    if (key == QChar(27)) // CancelButton is the cancel button
-        CancelButton->click();
 }

@@ -156,6 +156,7 @@ void TCartForm::CreateDesignControls()
     connect(CurrencyComboBox, &QComboBox::activated, this,
             Handler(&TCartForm::CurrencyComboBoxChange));
     connect(BackButton, &QPushButton::clicked, this, Handler(&TCartForm::BackButtonClick));
+    SetCancelButton(BackButton);
     connect(PrintButton, &QPushButton::clicked, this, Handler(&TCartForm::PrintButtonClick));
 }
 
@@ -246,12 +247,6 @@ void TCartForm::CloseWhenShown()
         if (ClosePending)
             close();
     });
-}
-
-void TCartForm::FormKeyPress(QChar key)
-{
-    if (key == QChar(27)) // BackButton is the cancel button
-        BackButton->click();
 }
 
 // --- the rows -----------------------------------------------------------------

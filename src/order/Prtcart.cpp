@@ -380,6 +380,7 @@ void TPrtCartForm::CreateDesignControls()
             Handler(&TPrtCartForm::PaymentComboBoxChange));
     connect(OKButton, &QPushButton::clicked, this, Handler(&TPrtCartForm::OKButtonClick));
     connect(CancelButton, &QPushButton::clicked, this, Handler(&TPrtCartForm::CancelButtonClick));
+    SetCancelButton(CancelButton);
 }
 
 // --- texts --------------------------------------------------------------------
@@ -449,12 +450,6 @@ void TPrtCartForm::FormShow()
     if (GermanAddress)
         PaymentComboBox->addItem(Q(english ? EnglishPayments[1] : GermanPayments[2]));
     NameEdit->setFocus();
-}
-
-void TPrtCartForm::FormKeyPress(QChar key)
-{
-    if (key == QChar(27)) // CancelButton is the cancel button
-        CancelButton->click();
 }
 
 // --- payment ------------------------------------------------------------------
