@@ -165,7 +165,7 @@ void TForm1::CreateControls()
 {
     setWindowTitle(Q(ProgramTitle));
 
-    auto bar = [this](int top) {
+    auto newBar = [this](int top) {
         auto* s = new TShape(this);
         s->setGeometry(296, top, 289, 21);
         s->SetBrushColor(BarFill);
@@ -175,7 +175,7 @@ void TForm1::CreateControls()
     };
     QFont captionFont(Q("Arial"));
     captionFont.setPixelSize(13);
-    auto caption = [this, &captionFont](int top, const QString& text) {
+    auto newCaption = [this, &captionFont](int top, const QString& text) {
         auto* l = new TLabel(this);
         l->setFont(captionFont);
         QPalette p = l->palette();
@@ -186,7 +186,7 @@ void TForm1::CreateControls()
         l->setCursor(Qt::PointingHandCursor);
         return l;
     };
-    auto line = [this](int top, const QString& text) {
+    auto newLine = [this](int top, const QString& text) {
         auto* l = new TLabel(this);
         l->move(296, top);
         l->SetCaption(text);
@@ -195,45 +195,45 @@ void TForm1::CreateControls()
 
     TitleImage = new TImage(this);
     TitleImage->setGeometry(0, 0, 620, 426);
-    Box10 = bar(302);
-    Box1 = bar(224);
-    Menu1Label = caption(226, MainCaptions()[0].German);
-    Box2 = bar(250);
-    Menu2Label = caption(252, MainCaptions()[1].German);
-    Box8 = bar(276);
-    Menu8Label = caption(278, MainCaptions()[2].German);
-    Menu10Label = caption(304, MainCaptions()[3].German);
-    Label1 = line(336, Q(Vendor::Company));
-    Label2 = line(352, MainCaptions()[4].German);
-    Label3 = line(368, Q("Internet: ") + Q(Vendor::Web) + Q("     E-Mail: ") + Q(Vendor::Mail));
+    Box10 = newBar(302);
+    Box1 = newBar(224);
+    Menu1Label = newCaption(226, MainCaptions()[0].German);
+    Box2 = newBar(250);
+    Menu2Label = newCaption(252, MainCaptions()[1].German);
+    Box8 = newBar(276);
+    Menu8Label = newCaption(278, MainCaptions()[2].German);
+    Menu10Label = newCaption(304, MainCaptions()[3].German);
+    Label1 = newLine(336, Q(Vendor::Company));
+    Label2 = newLine(352, MainCaptions()[4].German);
+    Label3 = newLine(368, Q("Internet: ") + Q(Vendor::Web) + Q("     E-Mail: ") + Q(Vendor::Mail));
 
-    auto panel = [this]() {
+    auto newPanel = [this]() {
         auto* p = new TPanel(this);
         p->setGeometry(472, 400, 193, 28);
         p->setCursor(Qt::PointingHandCursor);
         return p;
     };
-    auto flag = [](QWidget* parent, int left, const QPixmap& pm) {
+    auto newFlag = [](QWidget* parent, int left, const QPixmap& pm) {
         auto* i = new TImage(parent);
         i->setGeometry(left, 6, 24, 16);
         i->SetPicture(pm);
         i->setCursor(Qt::ArrowCursor);
         return i;
     };
-    auto panelText = [](QWidget* parent, int left, const char* text) {
+    auto newPanelText = [](QWidget* parent, int left, const char* text) {
         auto* l = new TLabel(parent, Q(text));
         l->move(left, 6);
         l->setCursor(Qt::ArrowCursor);
         return l;
     };
-    GermanPanel = panel();
-    Image1 = flag(GermanPanel, 8, FlagGermany());
-    Label4 = panelText(GermanPanel, 40, "Switch to German");
+    GermanPanel = newPanel();
+    Image1 = newFlag(GermanPanel, 8, FlagGermany());
+    Label4 = newPanelText(GermanPanel, 40, "Switch to German");
     GermanPanel->hide();
-    EnglishPanel = panel();
-    Image3 = flag(EnglishPanel, 8, FlagUS());
-    Image4 = flag(EnglishPanel, 34, FlagUK());
-    Label5 = panelText(EnglishPanel, 61, "Switch to English");
+    EnglishPanel = newPanel();
+    Image3 = newFlag(EnglishPanel, 8, FlagUS());
+    Image4 = newFlag(EnglishPanel, 34, FlagUK());
+    Label5 = newPanelText(EnglishPanel, 61, "Switch to English");
 
     connect(TitleImage->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::TitleImageMouseMove));
     connect(Box1->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Box1MouseMove));

@@ -83,7 +83,7 @@ void TFontInstForm::CreateControls()
         QPushButton* install;
         QPushButton* close;
     };
-    auto page = [this](const QColor& backdrop, int listWidth, int closeLeft) {
+    auto newPage = [this](const QColor& backdrop, int listWidth, int closeLeft) {
         auto* p = new QWidget;
         PageControls c;
         c.shape = new TShape(p);
@@ -104,9 +104,9 @@ void TFontInstForm::CreateControls()
         TabbedNotebook1->addTab(p, QString());
         return c;
     };
-    const PageControls p1 = page(DarkBlue, 190, 117);
-    const PageControls p2 = page(Maroon, 193, 120);
-    const PageControls p3 = page(Green, 193, 120);
+    const PageControls p1 = newPage(DarkBlue, 190, 117);
+    const PageControls p2 = newPage(Maroon, 193, 120);
+    const PageControls p3 = newPage(Green, 193, 120);
     Shape1 = p1.shape; MainPaintBox = p1.paintBox; MainListBox = p1.list;
     InstallMainButton = p1.install; Button3 = p1.close;
     Shape2 = p2.shape; SerialsPaintBox = p2.paintBox; SerialsListBox = p2.list;

@@ -74,13 +74,6 @@ const char* const RemoveCaption = "Entfernen";
 
 constexpr int DesignScrollRange = 300;
 
-TLabel* NewLabel(QWidget* parent, int left, int top)
-{
-    auto* label = new TLabel(parent);
-    label->move(left, top);
-    return label;
-}
-
 QFont PixelFont(const char* family, int pixels)
 {
     QFont font(Q(family));

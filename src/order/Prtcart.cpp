@@ -258,20 +258,6 @@ void FitToText(QAbstractButton* button, int designWidth, int right)
     button->resize(std::clamp(button->sizeHint().width(), designWidth, most), button->height());
 }
 
-QLineEdit* NewEdit(QWidget* parent, int left, int top, int width, int height)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(left, top, width, height);
-    return edit;
-}
-
-TLabel* NewLabel(QWidget* parent, int left, int top)
-{
-    auto* label = new TLabel(parent);
-    label->move(left, top);
-    return label;
-}
-
 // A page of the payment notebook with its panel (raised inner and lowered outer bevel).
 QWidget* NewPage(QStackedWidget* notebook, const char* name, TPanel*& panel, const QRect& panelRect)
 {
