@@ -130,6 +130,12 @@ void TFontInstForm::CreateControls()
     };
     defaultForPage(0);
     connect(TabbedNotebook1, &QTabWidget::currentChanged, this, defaultForPage);
+    // Pages 1 and 2 close through their cancel buttons on Escape; page 3 has none.
+    auto cancelForPage = [this](int index) {
+        SetCancelButton(index == 0 ? Button3 : index == 1 ? Button1 : nullptr);
+    };
+    cancelForPage(0);
+    connect(TabbedNotebook1, &QTabWidget::currentChanged, this, cancelForPage);
 
     // The click event also comes when the arrow keys move the current item.
     connect(MainListBox, &QListWidget::currentRowChanged, this, Handler(&TFontInstForm::MainListBoxClick));
@@ -377,17 +383,6 @@ void TFontInstForm::keyPressEvent(QKeyEvent* event)
 {
     const int page = TabbedNotebook1->currentIndex();
     switch (event->key()) {
-    case Qt::Key_Escape:
-        // Pages 1 and 2 close through their cancel buttons; page 3 has none.
-        if (event->modifiers() == Qt::NoModifier) {
-            if (page == 0)
-                Button3->click();
-            else if (page == 1)
-                Button1->click();
-            event->accept();
-            return;
-        }
-        break;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
         if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {

@@ -31,6 +31,7 @@ TAddCartForm::TAddCartForm(QWidget* parent)
 
     connect(OKButton, &QPushButton::clicked, this, Handler(&TAddCartForm::OKButtonClick));
     connect(CancelButton, &QPushButton::clicked, this, Handler(&TAddCartForm::CancelButtonClick));
+    SetCancelButton(CancelButton);
     FinishCreation();
 }
 
@@ -75,10 +76,4 @@ void TAddCartForm::CancelButtonClick()
 {
     Logic.Cancel();
     close();
-}
-
-void TAddCartForm::FormKeyPress(QChar key)
-{
-    if (key == QChar(27)) // CancelButton is the cancel button
-        CancelButton->click();
 }

@@ -37,9 +37,6 @@ public slots:
     void OKButtonClick();
     void CancelButtonClick();
 
-protected:
-    void FormKeyPress(QChar key) override;
-
 private:
     void ApplyTexts(const TAddCartTexts& texts);
 };

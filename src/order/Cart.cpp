@@ -31,13 +31,6 @@ int RowOf(const QObject* control)
 
 constexpr int DesignScrollRange = 300;
 
-TLabel* NewLabel(QWidget* parent, int left, int top)
-{
-    auto* label = new TLabel(parent);
-    label->move(left, top);
-    return label;
-}
-
 QFont PixelFont(const char* family, int pixels)
 {
     QFont font(Q(family));
@@ -117,6 +110,7 @@ void TCartForm::CreateDesignControls()
     connect(CurrencyComboBox, &QComboBox::activated, this,
             Handler(&TCartForm::CurrencyComboBoxChange));
     connect(BackButton, &QPushButton::clicked, this, Handler(&TCartForm::BackButtonClick));
+    SetCancelButton(BackButton);
     connect(PrintButton, &QPushButton::clicked, this, Handler(&TCartForm::PrintButtonClick));
 }
 
@@ -202,12 +196,6 @@ void TCartForm::CloseWhenShown()
         if (Logic.ClosePending)
             close();
     });
-}
-
-void TCartForm::FormKeyPress(QChar key)
-{
-    if (key == QChar(27)) // BackButton is the cancel button
-        BackButton->click();
 }
 
 // --- the rows -----------------------------------------------------------------

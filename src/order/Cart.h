@@ -63,7 +63,6 @@ public slots:
 protected:
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void FormKeyPress(QChar key) override;
 
 private:
     void CreateDesignControls();

@@ -33,20 +33,6 @@ void FitToText(QAbstractButton* button, int designWidth, int right)
     button->resize(std::clamp(button->sizeHint().width(), designWidth, most), button->height());
 }
 
-QLineEdit* NewEdit(QWidget* parent, int left, int top, int width, int height)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setGeometry(left, top, width, height);
-    return edit;
-}
-
-TLabel* NewLabel(QWidget* parent, int left, int top)
-{
-    auto* label = new TLabel(parent);
-    label->move(left, top);
-    return label;
-}
-
 // A page of the payment notebook with its panel (raised inner and lowered outer bevel).
 QWidget* NewPage(QStackedWidget* notebook, const char* name, TPanel*& panel, const QRect& panelRect)
 {
@@ -155,6 +141,7 @@ void TPrtCartForm::CreateDesignControls()
             Handler(&TPrtCartForm::PaymentComboBoxChange));
     connect(OKButton, &QPushButton::clicked, this, Handler(&TPrtCartForm::OKButtonClick));
     connect(CancelButton, &QPushButton::clicked, this, Handler(&TPrtCartForm::CancelButtonClick));
+    SetCancelButton(CancelButton);
 }
 
 // --- texts --------------------------------------------------------------------
@@ -230,12 +217,6 @@ void TPrtCartForm::FormShow()
     PaymentComboBox->setCurrentIndex(0);
     PaymentComboBoxChange();
     NameEdit->setFocus();
-}
-
-void TPrtCartForm::FormKeyPress(QChar key)
-{
-    if (key == QChar(27)) // CancelButton is the cancel button
-        CancelButton->click();
 }
 
 // --- payment ------------------------------------------------------------------

@@ -108,9 +108,6 @@ public slots:
     void OKButtonClick();
     void CancelButtonClick();
 
-protected:
-    void FormKeyPress(QChar key) override;
-
 private:
     void CreateDesignControls();
     void ApplyTexts(const TPrtCartTexts& texts);

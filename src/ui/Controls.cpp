@@ -2,6 +2,7 @@
 
 #include "ui/zkImgMan.h"
 
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -185,4 +186,18 @@ void TPaintBox::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     emit Paint(p);
+}
+
+TLabel* NewLabel(QWidget* parent, int left, int top)
+{
+    auto* label = new TLabel(parent);
+    label->move(left, top);
+    return label;
+}
+
+QLineEdit* NewEdit(QWidget* parent, int left, int top, int width, int height)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setGeometry(left, top, width, height);
+    return edit;
 }

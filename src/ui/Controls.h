@@ -12,6 +12,8 @@
 
 #include <string>
 
+class QLineEdit;
+
 // Texts of the logic (UTF-8) as Qt strings.
 inline QString Q(const char* text) { return QString::fromUtf8(text); }
 inline QString Q(const std::string& text) { return QString::fromStdString(text); }
@@ -115,3 +117,9 @@ signals:
 protected:
     void paintEvent(QPaintEvent*) override;
 };
+
+// The control builders: each makes a control as a child of `parent` at its
+// place in the window's design. Builders of a window's own (a page, a row of
+// buttons) carry the same prefix: New<Control>.
+TLabel* NewLabel(QWidget* parent, int left, int top);
+QLineEdit* NewEdit(QWidget* parent, int left, int top, int width, int height);

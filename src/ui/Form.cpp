@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
@@ -34,11 +35,11 @@ Qt::WindowFlags FrameFlags(TFormFrame frame)
 QChar KeyCharacter(const QKeyEvent& event)
 {
     switch (event.key()) {
-    case Qt::Key_Escape: return QChar(27);
+    case Qt::Key_Escape: return EscapeChar;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return QChar(13);
-    case Qt::Key_Backspace: return QChar(8);
-    case Qt::Key_Tab: return QChar(9);
+    case Qt::Key_Enter: return ReturnChar;
+    case Qt::Key_Backspace: return BackspaceChar;
+    case Qt::Key_Tab: return TabChar;
     default: break;
     }
     const QString text = event.text();
@@ -174,12 +175,21 @@ void TForm::showEvent(QShowEvent* event)
         windowHandle()->installEventFilter(this); // a second installation changes nothing
 }
 
+void TForm::SetCancelButton(QPushButton* button) { cancelButton_ = button; }
+
 void TForm::keyPressEvent(QKeyEvent* event)
 {
     if (const QChar key = KeyCharacter(*event); !key.isNull())
         RunHandler([this, key] { FormKeyPress(key); });
     if (event->matches(QKeySequence::Cancel)) {
-        event->accept(); // a dialog box would close; these windows decide themselves
+        // A dialog box would close; these windows decide themselves, through
+        // their cancel button.
+        if (cancelButton_)
+            RunHandler([button = cancelButton_] {
+                if (button)
+                    button->click();
+            });
+        event->accept();
         return;
     }
     QDialog::keyPressEvent(event);

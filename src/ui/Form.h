@@ -25,8 +25,10 @@
 // Modal showing goes through the test hook of Dialogs.h (ShowModal).
 #include "ui/Dialogs.h"
 
+#include <QChar>
 #include <QColor>
 #include <QDialog>
+#include <QPointer>
 #include <QSize>
 
 #include <functional>
@@ -34,7 +36,14 @@
 
 class QCloseEvent;
 class QKeyEvent;
+class QPushButton;
 class QShowEvent;
+
+// The characters FormKeyPress takes for the keys that have no printable one.
+inline constexpr QChar EscapeChar{u'\x1B'};
+inline constexpr QChar ReturnChar{u'\r'};
+inline constexpr QChar BackspaceChar{u'\b'};
+inline constexpr QChar TabChar{u'\t'};
 
 // A window whose texts follow the interface language: the main window calls
 // one of the two on every language switch (and once when it is first shown).
@@ -80,8 +89,10 @@ public:
     // FormActivate: after FormShow, once per showing (the windows are shown
     // modally and become the active window once per showing).
     virtual void FormActivate() {}
-    // FormKeyPress: a character key that no control took (Escape is 27,
-    // Enter 13, Backspace 8, Tab 9). Escape does not close a window by itself.
+    // FormKeyPress: a character key that no control took (Escape is
+    // EscapeChar, Enter ReturnChar, Backspace BackspaceChar, Tab TabChar).
+    // Escape does not close a window by itself: it clicks the cancel button
+    // (SetCancelButton), after FormKeyPress, when the window has one.
     virtual void FormKeyPress(QChar key) { (void)key; }
     // FormCloseQuery, then FormClose when the close was allowed.
     virtual void FormCloseQuery(bool& canClose) { canClose = true; }
@@ -120,6 +131,10 @@ protected:
     // until the window's contents are on the screen (its first paint after
     // the showing), so that what it builds does not delay that paint.
     void WhenPainted(std::function<void()> handler);
+    // The button that Escape clicks (its cancel button); none (the default)
+    // leaves Escape to FormKeyPress alone. Only Escape without Shift, Ctrl or
+    // Alt counts.
+    void SetCancelButton(QPushButton* button);
     // Sets the client size and keeps it fixed.
     void SetClientSize(const QSize& size);
     // Sets the height of the whole window, frame included. The frame's
@@ -141,4 +156,5 @@ private:
     int pendingOuterHeight_ = 0; // to be set again once the frame is known
     std::vector<std::function<void()>> afterPaint_; // WhenPainted, waiting for the exposure
     std::function<void()> unregister_;
+    QPointer<QPushButton> cancelButton_;
 };

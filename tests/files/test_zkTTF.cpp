@@ -589,6 +589,38 @@ TEST(Damaged, TablesBeyondTheFileAreRejected)
     }
 }
 
+// A table the reader does not decode, starting inside the file and running
+// past its end (while all tables together claim less than the file has): both
+// the full load and the name reader refuse the font as damaged, naming the
+// table. The same font with the table's true length loads.
+TEST(Damaged, UndecodedTableRunningPastTheEndIsRejectedByBothLoads)
+{
+    TempDir dir;
+    const Bytes glyphs(16, 0x55);
+    const Bytes good = ttfw::Font({{"head", ttfw::Head()}, {"OS/2", ttfw::OS2(3)},
+                                   {"name", DefaultName()}, {"post", DefaultPost()},
+                                   {"glyf", glyphs}});
+    ASSERT_EQ(ViaFullName(dir.Write("good.ttf", good)).loaded, true);
+    for (const std::uint32_t over : {1u, 64u}) {
+        SCOPED_TRACE(over);
+        Bytes font = good;
+        ttfw::Set32(font, ttfw::DirEntryOffset(4) + 12, static_cast<std::uint32_t>(glyphs.size() + over));
+        const std::string path = dir.Write("font.ttf", font);
+        for (const bool namesOnly : {false, true}) {
+            try {
+                if (namesOnly)
+                    GetFontFullName(path);
+                else
+                    TTTFObject().LoadFromFile(path);
+                ADD_FAILURE() << (namesOnly ? "GetFontFullName" : "LoadFromFile") << " accepted it";
+            } catch (const ETTFError& e) {
+                EXPECT_EQ(e.Defect(), TFontDefect::Damaged) << e.what();
+                EXPECT_TRUE(Contains(e.what(), "\"glyf\" runs past the end")) << e.what();
+            }
+        }
+    }
+}
+
 // A directory that repeats one tag over the whole file: the tag's table is
 // loaded once, and the reader never allocates more than the file has.
 TEST(Damaged, RepeatedTagIsLoadedOnceWithinTheFileSize)

@@ -465,6 +465,26 @@ TEST_F(OrderWindowsTest, AddToCartCancelledOrClosedOrRefusedChangesNothing)
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"' 4' is not a valid integer value"});
 }
 
+TEST_F(OrderWindowsTest, EscapeIsTheCartsBackButtonAndLeavesTheLeaveDialogOpen)
+{
+    CartItems[2].Count = 1;
+    ModalScript modal;
+    modal.steps.push_back([](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible());
+    });
+    CartForm->ShowModal();
+    // The leave dialog has no cancel button: only a choice ends it.
+    modal.steps.push_back([](QDialog* d) {
+        QTest::keyClick(d, Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible());
+        ExitCartForm->Button1->click();
+    });
+    EXPECT_FALSE(CartCloseGuard());
+    EXPECT_EQ(modal.shown, (std::vector<QDialog*>{CartForm, ExitCartForm}));
+    EXPECT_EQ(modal.leftOpen, 0);
+}
+
 TEST_F(OrderWindowsTest, ConfirmedZeroTakesTheProductOutAndTheCartSaysItIsEmpty)
 {
     CartItems[7].Count = 1;

@@ -111,7 +111,8 @@ std::string SamplePicture(Group group, const std::string& regularFile);
 std::string LinkPath(const std::string& path);
 std::string GroupTitle(Group group); // German heading
 
-// --- pictures (Quantize.cpp, ImageFiles.cpp, Render.cpp) ---
+// --- pictures (Quantize.cpp, ImageFiles.cpp, RenderText.cpp and the Render*.cpp of
+// each kind of picture) ---
 
 struct Rgb {
     std::uint8_t r, g, b;
@@ -191,6 +192,32 @@ std::vector<std::pair<std::string, std::vector<std::string>>>
 WriteLicences(const Plan& plan, const fs::path& root, const Log& log);
 void WriteCatalog(const Plan& plan, const fs::path& root,
                   const std::vector<std::pair<std::string, std::vector<std::string>>>& licences);
+
+// --- the run (Arguments.cpp, Run.cpp) ---
+
+// What the command line asks for.
+struct Options {
+    std::string out;                      // --out: the tree's folder
+    std::vector<std::string> fontFolders; // --fonts; none: the system's font folders
+    int jobs = 0;                         // --jobs; 0: one thread per core
+    std::string program;                  // --program; empty: the glyphora-starter beside the tool
+    std::string iso;                      // --iso; empty: no disc image
+};
+
+// The command line read: the options to run with, or none when the tool ends
+// at once with exitCode (0 after --help, which printed the usage; 2 after an
+// argument it cannot take, told on standard error with the usage).
+struct Arguments {
+    std::optional<Options> options;
+    int exitCode = 0;
+};
+Arguments ParseArguments(int argc, char** argv);
+
+// Masters the tree (and the disc image) the options ask for, telling its
+// progress on standard output; needs a QGuiApplication. Returns the exit
+// code: 0 when done, 1 after a failure, told on standard error (nothing
+// half-written is left behind).
+int RunMaster(Options options);
 
 // --- the disc (Disc.cpp) ---
 
