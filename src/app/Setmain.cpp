@@ -92,7 +92,7 @@ void TForm1::CreateControls()
 {
     setWindowTitle(Q(ProgramTitle));
 
-    auto bar = [this](TMenuStop entry) {
+    auto newBar = [this](TMenuStop entry) {
         const TMenuRect r = SetmainLogic::BarRect(entry);
         auto* s = new TShape(this);
         s->setGeometry(r.left, r.top, r.width, r.height);
@@ -103,7 +103,7 @@ void TForm1::CreateControls()
     };
     QFont captionFont(Q("Arial"));
     captionFont.setPixelSize(13);
-    auto caption = [this, &captionFont](TMenuStop entry) {
+    auto newCaption = [this, &captionFont](TMenuStop entry) {
         const TMenuRect r = SetmainLogic::CaptionRect(entry);
         auto* l = new TLabel(this);
         l->setFont(captionFont);
@@ -115,7 +115,7 @@ void TForm1::CreateControls()
         l->setCursor(Qt::PointingHandCursor);
         return l;
     };
-    auto line = [this](int top, const std::string& text) {
+    auto newLine = [this](int top, const std::string& text) {
         auto* l = new TLabel(this);
         l->move(SetmainLogic::BarRect(TMenuStop::Entry1).left, top);
         l->SetCaption(Q(text));
@@ -124,46 +124,46 @@ void TForm1::CreateControls()
 
     TitleImage = new TImage(this);
     TitleImage->setGeometry(0, 0, 620, 426);
-    Box10 = bar(TMenuStop::Entry4);
-    Box1 = bar(TMenuStop::Entry1);
-    Menu1Label = caption(TMenuStop::Entry1);
-    Box2 = bar(TMenuStop::Entry2);
-    Menu2Label = caption(TMenuStop::Entry2);
-    Box8 = bar(TMenuStop::Entry3);
-    Menu8Label = caption(TMenuStop::Entry3);
-    Menu10Label = caption(TMenuStop::Entry4);
-    Label1 = line(336, SetmainLogic::Text(TMenuText::ContactCompany));
-    Label2 = line(352, SetmainLogic::ContactPhone(0));
-    Label3 = line(368, SetmainLogic::Text(TMenuText::ContactWeb));
+    Box10 = newBar(TMenuStop::Entry4);
+    Box1 = newBar(TMenuStop::Entry1);
+    Menu1Label = newCaption(TMenuStop::Entry1);
+    Box2 = newBar(TMenuStop::Entry2);
+    Menu2Label = newCaption(TMenuStop::Entry2);
+    Box8 = newBar(TMenuStop::Entry3);
+    Menu8Label = newCaption(TMenuStop::Entry3);
+    Menu10Label = newCaption(TMenuStop::Entry4);
+    Label1 = newLine(336, SetmainLogic::Text(TMenuText::ContactCompany));
+    Label2 = newLine(352, SetmainLogic::ContactPhone(0));
+    Label3 = newLine(368, SetmainLogic::Text(TMenuText::ContactWeb));
 
-    auto panel = [this]() {
+    auto newPanel = [this]() {
         const TMenuRect r = SetmainLogic::FlagPanelRect();
         auto* p = new TPanel(this);
         p->setGeometry(r.left, r.top, r.width, r.height);
         p->setCursor(Qt::PointingHandCursor);
         return p;
     };
-    auto flag = [](QWidget* parent, int left, const QPixmap& pm) {
+    auto newFlag = [](QWidget* parent, int left, const QPixmap& pm) {
         auto* i = new TImage(parent);
         i->setGeometry(left, 6, 24, 16);
         i->SetPicture(pm);
         i->setCursor(Qt::ArrowCursor);
         return i;
     };
-    auto panelText = [](QWidget* parent, int left, TMenuText text) {
+    auto newPanelText = [](QWidget* parent, int left, TMenuText text) {
         auto* l = new TLabel(parent, Q(SetmainLogic::Text(text)));
         l->move(left, 6);
         l->setCursor(Qt::ArrowCursor);
         return l;
     };
-    GermanPanel = panel();
-    Image1 = flag(GermanPanel, 8, FlagGermany());
-    Label4 = panelText(GermanPanel, 40, TMenuText::SwitchToGerman);
+    GermanPanel = newPanel();
+    Image1 = newFlag(GermanPanel, 8, FlagGermany());
+    Label4 = newPanelText(GermanPanel, 40, TMenuText::SwitchToGerman);
     GermanPanel->hide();
-    EnglishPanel = panel();
-    Image3 = flag(EnglishPanel, 8, FlagUS());
-    Image4 = flag(EnglishPanel, 34, FlagUK());
-    Label5 = panelText(EnglishPanel, 61, TMenuText::SwitchToEnglish);
+    EnglishPanel = newPanel();
+    Image3 = newFlag(EnglishPanel, 8, FlagUS());
+    Image4 = newFlag(EnglishPanel, 34, FlagUK());
+    Label5 = newPanelText(EnglishPanel, 61, TMenuText::SwitchToEnglish);
 
     connect(TitleImage->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::TitleImageMouseMove));
     connect(Box1->Mouse(), &TMouseEvents::MouseMove, this, Handler(&TForm1::Box1MouseMove));

@@ -90,7 +90,7 @@ void TFontInstForm::CreateControls()
         QPushButton* install;
         QPushButton* close;
     };
-    auto page = [this](FontGroup group, int listWidth, int closeLeft) {
+    auto newPage = [this](FontGroup group, int listWidth, int closeLeft) {
         auto* p = new QWidget;
         PageControls c;
         c.shape = new TShape(p);
@@ -111,9 +111,9 @@ void TFontInstForm::CreateControls()
         TabbedNotebook1->addTab(p, QString());
         return c;
     };
-    const PageControls p1 = page(FontGroup::Main, 190, 117);
-    const PageControls p2 = page(FontGroup::Serials, 193, 120);
-    const PageControls p3 = page(FontGroup::Printworks, 193, 120);
+    const PageControls p1 = newPage(FontGroup::Main, 190, 117);
+    const PageControls p2 = newPage(FontGroup::Serials, 193, 120);
+    const PageControls p3 = newPage(FontGroup::Printworks, 193, 120);
     Shape1 = p1.shape; MainPaintBox = p1.paintBox; MainListBox = p1.list;
     InstallMainButton = p1.install; Button3 = p1.close;
     Shape2 = p2.shape; SerialsPaintBox = p2.paintBox; SerialsListBox = p2.list;

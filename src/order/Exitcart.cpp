@@ -18,15 +18,15 @@ TExitCartForm::TExitCartForm(QWidget* parent)
     Label1->setGeometry(16, 16, 377, 41);
     Label1->setWordWrap(true);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    auto button = [this](int left) {
+    auto newButton = [this](int left) {
         auto* b = new QPushButton(this);
         b->setGeometry(left, 72, 121, 25);
         return b;
     };
-    Button1 = button(16);
+    Button1 = newButton(16);
     Button1->setDefault(true);
-    Button2 = button(144);
-    Button3 = button(272);
+    Button2 = newButton(144);
+    Button3 = newButton(272);
     ApplyTexts(TExitCartLogic::Texts(false)); // the design's texts, until the language is known
 
     connect(Button1, &QPushButton::clicked, this, Handler(&TExitCartForm::Button1Click));
