@@ -1,5 +1,7 @@
 #include "core/Texts.h"
 
+const char* const ProgramTitle = "Glyphora Starter Edition";
+
 #include "core/Globals.h"
 
 const char* GermanOrEnglish(const char* german, const char* english)

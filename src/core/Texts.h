@@ -14,3 +14,6 @@ const char* GermanOrEnglish(const char* german, const char* english);
 // Pattern with %1 ... %9 replaced by the arguments in order; a placeholder
 // without an argument, and every other character, stays as it is.
 std::string FormatText(std::string_view pattern, std::initializer_list<std::string_view> args);
+
+// The program's name: the main window's title and every message box's.
+extern const char* const ProgramTitle; // "Glyphora Starter Edition"

@@ -11,8 +11,6 @@
 
 #include <utility>
 
-const char* const ProgramTitle = "Glyphora Starter Edition";
-
 namespace {
 MessageBoxHook g_boxHook;
 ModalHook g_modalHook;

@@ -2,6 +2,8 @@
 // Message boxes, modal windows and the central error report. Every box and
 // every modal showing goes through here, so that tests can answer them without
 // a person (see SetMessageBoxHook and SetModalHook).
+#include "core/Texts.h" // ProgramTitle
+
 #include <exception>
 #include <functional>
 #include <optional>
@@ -32,7 +34,6 @@ enum : unsigned {
 enum : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
 #endif
 
-extern const char* const ProgramTitle; // "Glyphora Starter Edition"
 
 struct MessageBoxRequest {
     QWidget* owner; // the window that owns the box; may be null

@@ -1,6 +1,5 @@
 #include "ui/zkImgMan.h"
 
-#include "core/Texts.h"
 #include "files/MediaPath.h"
 #include "files/zkFileSys.h"
 #include "ui/Dialogs.h"
@@ -13,16 +12,6 @@
 #include <algorithm>
 
 bool ImageLibraryReady = false;
-
-const char* const ImageLibraryWarning =
-    "Die Grafikbibliothek kann nicht initialisiert werden, da sie bereits in Benutzung ist.\r\n"
-    "\r\n"
-    "Sie können die Installation bedenkenlos fortsetzen, da dieses Programm die "
-    "Grafikbibliothek \r\n"
-    "lediglich zum Anzeigen von Schriftmustern benötigt. \r\n"
-    "\r\n"
-    "Wenn Sie die Schriftmuster sehen möchten, sollten Sie Ihr System neu starten, keine "
-    "Programme im Hintergrund laufen lassen und das Setup-Programm erneut starten.";
 
 namespace {
 QByteArrayList g_formatsOverride;
@@ -102,20 +91,11 @@ std::size_t g_picturesDecoded = 0;
 
 TPictureFile ReadPicture(const std::string& path)
 {
-    using F = zkfile_sys::CdFileFailure;
     TPictureFile file;
     std::string bytes;
-    const zkfile_sys::TCdFileResult read =
-        zkfile_sys::ReadCdFile(MediaPath(path), zkfile_sys::CdFileKind::Picture, bytes);
-    switch (read.failure) {
-    case F::None: break;
-    case F::Missing: file.failure = TPictureFailure::Missing; return file;
-    case F::Folder: file.failure = TPictureFailure::Folder; return file;
-    case F::NotRegular: file.failure = TPictureFailure::NotAFile; return file;
-    case F::TooLarge: file.failure = TPictureFailure::FileTooLarge; return file;
-    case F::AccessDenied:
-    case F::ReadFailed: file.failure = TPictureFailure::Unreadable; return file;
-    }
+    file.failure = ReadPictureBytes(path, bytes);
+    if (file.failure != TPictureFailure::None)
+        return file;
     QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -128,8 +108,7 @@ TPictureFile ReadPicture(const std::string& path)
     // The size the file claims, before anything is decoded: a few bytes can
     // claim a picture of gigabytes.
     const QSize size = reader.size();
-    if (size.width() > MaxPictureSide || size.height() > MaxPictureSide ||
-        std::int64_t{size.width()} * size.height() > MaxPicturePixels) {
+    if (!PictureSizeAllowed(size.width(), size.height())) {
         file.failure = TPictureFailure::TooManyPixels;
         return file;
     }
@@ -159,56 +138,6 @@ TPicture DecodePicture(const TPictureFile& file)
 TPicture LoadPicture(const std::string& path) { return DecodePicture(ReadPicture(path)); }
 
 std::size_t PicturesDecodedForTesting() { return g_picturesDecoded; }
-
-bool IsPictureFailureWorthTelling(TPictureFailure failure)
-{
-    switch (failure) {
-    case TPictureFailure::Folder:
-    case TPictureFailure::NotAFile:
-    case TPictureFailure::FileTooLarge:
-    case TPictureFailure::TooManyPixels: return true;
-    default: return false;
-    }
-}
-
-std::string PictureErrorText(const std::string& path, TPictureFailure failure)
-{
-    const char* pattern = "";
-    switch (failure) {
-    case TPictureFailure::None:
-    case TPictureFailure::NotReady:
-    case TPictureFailure::Unreadable:
-        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden.",
-                                  "The picture %1 cannot be read.");
-        break;
-    case TPictureFailure::Missing:
-        pattern = GermanOrEnglish("Das Bild %1 fehlt.", "The picture %1 is missing.");
-        break;
-    case TPictureFailure::Folder:
-        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden: Es ist ein Ordner, keine "
-                                  "Datei.",
-                                  "The picture %1 cannot be read: it is a folder, not a file.");
-        break;
-    case TPictureFailure::NotAFile:
-        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden: Es ist keine gewöhnliche "
-                                  "Datei (sondern etwa eine Pipe oder ein Gerät).",
-                                  "The picture %1 cannot be read: it is not an ordinary file (but "
-                                  "a pipe, a device or the like).");
-        break;
-    case TPictureFailure::FileTooLarge:
-        pattern = GermanOrEnglish("Das Bild %1 wird nicht gezeigt: Die Datei ist größer als %2 MB.",
-                                  "The picture %1 is not shown: the file is larger than %2 MB.");
-        break;
-    case TPictureFailure::TooManyPixels:
-        pattern = GermanOrEnglish("Das Bild %1 wird nicht gezeigt: Es ist größer als %3 Millionen "
-                                  "Bildpunkte.",
-                                  "The picture %1 is not shown: it is larger than %3 million "
-                                  "pixels.");
-        break;
-    }
-    return FormatText(pattern, {path, std::to_string(zkfile_sys::MaxPictureFileBytes >> 20),
-                                std::to_string(MaxPicturePixels / 1000000)});
-}
 
 QSize DrawPicture(QPainter& painter, const std::string& path, int yOffset)
 {

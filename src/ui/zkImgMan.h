@@ -5,6 +5,8 @@
 // A picture of the CD is read through the file layer's checked open (a
 // regular file of at most zkfile_sys::MaxPictureFileBytes, never blocking) and
 // decoded only when its size stays within MaxPictureSide and MaxPicturePixels.
+#include "ui/PictureRules.h"
+
 #include <QByteArrayList>
 #include <QImage>
 #include <QSize>
@@ -31,23 +33,6 @@ public:
 void LoadImageLibrary(const std::string& folder);
 void UnloadImageLibrary();
 
-// The largest picture that is decoded: no side longer than MaxPictureSide and
-// no more than MaxPicturePixels in all (what the windows show is far smaller).
-constexpr int MaxPictureSide = 8192;
-constexpr std::int64_t MaxPicturePixels = std::int64_t{4096} * 4096;
-
-// Why a picture was not drawn.
-enum class TPictureFailure {
-    None,
-    NotReady,      // the image library is not ready
-    Missing,       // no file of that name
-    Folder,        // a folder in place of the file
-    NotAFile,      // a pipe, a device or the like
-    FileTooLarge,  // a file beyond zkfile_sys::MaxPictureFileBytes
-    TooManyPixels, // a picture beyond MaxPictureSide or MaxPicturePixels
-    Unreadable,    // the file cannot be read or is no picture Qt can decode
-};
-
 struct TPicture {
     QImage image; // null on failure
     TPictureFailure failure = TPictureFailure::None;
@@ -69,13 +54,6 @@ TPictureFile ReadPicture(const std::string& path);
 TPicture DecodePicture(const TPictureFile& file);
 // For tests: how many pictures were decoded so far.
 std::size_t PicturesDecodedForTesting();
-
-// Failures that only come from a damaged or hostile CD, which the user should
-// hear about; the others (a missing or undecodable sample picture) just leave
-// the backdrop.
-bool IsPictureFailureWorthTelling(TPictureFailure failure);
-// The sentence about a picture that cannot be shown, in the current language.
-std::string PictureErrorText(const std::string& path, TPictureFailure failure);
 
 // Draws the picture file at Path unscaled into the painter's device with its
 // top left corner at (0, YOffset); the device cuts what lies outside. Nothing is
@@ -104,8 +82,6 @@ private:
     std::size_t capacity_;
     std::deque<Entry> entries_; // the most recently drawn first
 };
-
-extern const char* const ImageLibraryWarning;
 
 // For tests: the image formats the library believes Qt supports (empty: ask Qt).
 void SetImageFormatsForTesting(const QByteArrayList& formats);

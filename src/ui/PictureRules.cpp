@@ -1,0 +1,89 @@
+#include "ui/PictureRules.h"
+
+#include "core/Texts.h"
+#include "files/MediaPath.h"
+#include "files/zkFileSys.h"
+
+const char* const ImageLibraryWarning =
+    "Die Grafikbibliothek kann nicht initialisiert werden, da sie bereits in Benutzung ist.\r\n"
+    "\r\n"
+    "Sie können die Installation bedenkenlos fortsetzen, da dieses Programm die "
+    "Grafikbibliothek \r\n"
+    "lediglich zum Anzeigen von Schriftmustern benötigt. \r\n"
+    "\r\n"
+    "Wenn Sie die Schriftmuster sehen möchten, sollten Sie Ihr System neu starten, keine "
+    "Programme im Hintergrund laufen lassen und das Setup-Programm erneut starten.";
+
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
+{
+    return width <= MaxPictureSide && height <= MaxPictureSide &&
+           width * height <= MaxPicturePixels;
+}
+
+TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes)
+{
+    using F = zkfile_sys::CdFileFailure;
+    const zkfile_sys::TCdFileResult read =
+        zkfile_sys::ReadCdFile(MediaPath(path), zkfile_sys::CdFileKind::Picture, bytes);
+    switch (read.failure) {
+    case F::None: return TPictureFailure::None;
+    case F::Missing: return TPictureFailure::Missing;
+    case F::Folder: return TPictureFailure::Folder;
+    case F::NotRegular: return TPictureFailure::NotAFile;
+    case F::TooLarge: return TPictureFailure::FileTooLarge;
+    case F::AccessDenied:
+    case F::ReadFailed: break;
+    }
+    return TPictureFailure::Unreadable;
+}
+
+bool IsPictureFailureWorthTelling(TPictureFailure failure)
+{
+    switch (failure) {
+    case TPictureFailure::Folder:
+    case TPictureFailure::NotAFile:
+    case TPictureFailure::FileTooLarge:
+    case TPictureFailure::TooManyPixels: return true;
+    default: return false;
+    }
+}
+
+std::string PictureErrorText(const std::string& path, TPictureFailure failure)
+{
+    const char* pattern = "";
+    switch (failure) {
+    case TPictureFailure::None:
+    case TPictureFailure::NotReady:
+    case TPictureFailure::Unreadable:
+        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden.",
+                                  "The picture %1 cannot be read.");
+        break;
+    case TPictureFailure::Missing:
+        pattern = GermanOrEnglish("Das Bild %1 fehlt.", "The picture %1 is missing.");
+        break;
+    case TPictureFailure::Folder:
+        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden: Es ist ein Ordner, keine "
+                                  "Datei.",
+                                  "The picture %1 cannot be read: it is a folder, not a file.");
+        break;
+    case TPictureFailure::NotAFile:
+        pattern = GermanOrEnglish("Das Bild %1 kann nicht gelesen werden: Es ist keine gewöhnliche "
+                                  "Datei (sondern etwa eine Pipe oder ein Gerät).",
+                                  "The picture %1 cannot be read: it is not an ordinary file (but "
+                                  "a pipe, a device or the like).");
+        break;
+    case TPictureFailure::FileTooLarge:
+        pattern = GermanOrEnglish("Das Bild %1 wird nicht gezeigt: Die Datei ist größer als %2 MB.",
+                                  "The picture %1 is not shown: the file is larger than %2 MB.");
+        break;
+    case TPictureFailure::TooManyPixels:
+        pattern = GermanOrEnglish("Das Bild %1 wird nicht gezeigt: Es ist größer als %3 Millionen "
+                                  "Bildpunkte.",
+                                  "The picture %1 is not shown: it is larger than %3 million "
+                                  "pixels.");
+        break;
+    }
+    return FormatText(pattern, {path, std::to_string(zkfile_sys::MaxPictureFileBytes >> 20),
+                                std::to_string(MaxPicturePixels / 1000000)});
+}
+

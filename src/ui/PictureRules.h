@@ -1,0 +1,43 @@
+#pragma once
+// The rules for the CD's pictures that hold whatever draws them: how large a
+// picture may be, why one is not shown, what the user reads about it, and the
+// checked reading of a picture file.
+#include <cstdint>
+#include <string>
+
+// The largest picture that is decoded: no side longer than MaxPictureSide and
+// no more than MaxPicturePixels in all (what the windows show is far smaller).
+constexpr int MaxPictureSide = 8192;
+constexpr std::int64_t MaxPicturePixels = std::int64_t{4096} * 4096;
+
+// Why a picture was not drawn.
+enum class TPictureFailure {
+    None,
+    NotReady,      // the image library is not ready
+    Missing,       // no file of that name
+    Folder,        // a folder in place of the file
+    NotAFile,      // a pipe, a device or the like
+    FileTooLarge,  // a file beyond zkfile_sys::MaxPictureFileBytes
+    TooManyPixels, // a picture beyond MaxPictureSide or MaxPicturePixels
+    Unreadable,    // the file cannot be read or is no picture that can be decoded
+};
+
+// Whether a picture of Width x Height stays within MaxPictureSide and MaxPicturePixels.
+bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
+
+// Reads the picture file at Path (resolved with MediaPath) through the file
+// layer's checked open: a regular file of at most
+// zkfile_sys::MaxPictureFileBytes, never blocking. Returns None and the bytes,
+// or why not (Missing, Folder, NotAFile, FileTooLarge, Unreadable).
+TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes);
+
+// Failures that only come from a damaged or hostile CD, which the user should
+// hear about; the others (a missing or undecodable sample picture) just leave
+// the backdrop.
+bool IsPictureFailureWorthTelling(TPictureFailure failure);
+// The sentence about a picture that cannot be shown, in the current language.
+std::string PictureErrorText(const std::string& path, TPictureFailure failure);
+
+// Said (in German, before the language is known) when the image library
+// cannot be used; start-up goes on without sample pictures.
+extern const char* const ImageLibraryWarning;
