@@ -344,14 +344,16 @@ TEST_F(OrderWindowsTest, TheTotalIsNeverCut)
             ChooseCurrency(c.currency);
             const TLabel* sum = CartForm->SumLabel;
             const QString text = sum->text();
-            if (c.count < 0)
+            if (c.count < 0) {
                 EXPECT_TRUE(text.contains('-')) << text.toStdString();
+            }
             EXPECT_GE(sum->contentsRect().width(), sum->fontMetrics().horizontalAdvance(text))
                 << text.toStdString();
             EXPECT_EQ(sum->geometry().right(), 344 + 89 - 1); // the right edge stays
             EXPECT_GE(sum->x(), 0);
-            if (c.count == 1)
+            if (c.count == 1) {
                 EXPECT_EQ(sum->geometry(), QRect(344, 288, 89, 13));
+            }
             CartForm->close();
         });
         CartForm->ShowModal();

@@ -98,7 +98,8 @@ public:
     // Returns whether it closed.
     bool Close();
 
-    // Runs the message loop until this window (shown with Show) has closed.
+    // Shows the window (unless it shows already) and runs the message loop
+    // until it has closed; at once when it was closed already.
     int RunMainLoop();
 
     // A child control: Class is a Win32 class name (L"BUTTON", WC_LISTBOXW,
@@ -158,7 +159,7 @@ protected:
 
 private:
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
     friend bool WinPreTranslate(MSG& msg);
     bool PreTranslate(MSG& msg);
     void CentreOnScreen();

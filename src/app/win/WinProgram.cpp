@@ -1,0 +1,85 @@
+#include "app/win/WinProgram.h"
+
+#include "app/win/WinSetmain.h"
+#include "core/Globals.h"
+#include "files/zkFile.h"
+#include "files/zkTTF.h"
+#include "fonts/win/WinFontInst.h"
+#include "platform/Zkprgman.h"
+#include "platform/win/WinPlatform.h"
+#include "ui/win/WinDialogs.h"
+#include "ui/win/WinForm.h"
+
+#include <memory>
+
+namespace {
+std::unique_ptr<TWinForm1> g_form1;
+std::unique_ptr<TWinFontInstForm> g_fontInstForm;
+
+// The program's own path as the system knows it; argv[0] may be relative or a bare name.
+std::string ProgramPath(const std::vector<std::wstring>& args)
+{
+    std::wstring path(32768, L'\0');
+    const DWORD n = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
+    if (n > 0 && n < path.size()) {
+        path.resize(n);
+        return Narrow(path);
+    }
+    return args.empty() ? std::string() : Narrow(args[0]);
+}
+} // namespace
+
+bool CreateWinWindows()
+{
+    g_form1 = std::make_unique<TWinForm1>();
+    g_form1->Create();
+    if (g_form1->StartupRefused()) {
+        g_form1.reset();
+        return false;
+    }
+    g_fontInstForm = std::make_unique<TWinFontInstForm>(g_form1.get());
+    g_fontInstForm->Create();
+    TWinForm1::ShowFontWindow = [] { g_fontInstForm->ShowModal(); };
+    TWinForm1::TextWindows = {g_fontInstForm.get()};
+    return true;
+}
+
+void DestroyWinWindows()
+{
+    TWinForm1::TextWindows.clear();
+    TWinForm1::ShowFontWindow = nullptr;
+    TWinForm1::CloseGuard = nullptr;
+    // Owned by the main window: they go first.
+    g_fontInstForm.reset();
+    g_form1.reset();
+}
+
+int RunWinProgram(const std::vector<std::wstring>& args)
+{
+    return RunWinProgramWith(args, [] { return WinForm1->RunMainLoop(); });
+}
+
+int RunWinProgramWith(const std::vector<std::wstring>& args, const std::function<int()>& run)
+{
+    WinPlatform platform;
+    ScopedPlatform usePlatform(&platform);
+
+    CommandLine.clear();
+    CommandLine.push_back(ProgramPath(args));
+    for (std::size_t i = 1; i < args.size(); ++i)
+        CommandLine.push_back(Narrow(args[i]));
+
+    // The file library and the font reader report through the program's error box.
+    SetFileMessageHandler([](const std::string& text) { WinErrorBox(text); });
+    SetTTFMessageHandler([](const std::string& text) { WinErrorBox(text); });
+
+    InitializeCom();
+    int rc = 0;
+    if (CreateWinWindows())
+        rc = run();
+    DestroyWinWindows();
+    UninitializeCom();
+    SetFileMessageHandler(nullptr);
+    SetTTFMessageHandler(nullptr);
+    return rc;
+}
