@@ -309,6 +309,7 @@ protected:
         for (const CdFont* font : CdFonts)
             temp.Write(std::string("cd\\TTFONTS\\") + font->file + ".TTF", RenamedFont(*font));
         RemoveInstalledFonts();
+        EXPECT_TRUE(platform.InitializeCom()); // as the program does: the pictures need it
         SetWinMessageBoxHook([this](const WinMessageBoxRequest& box) {
             boxes.push_back(box);
             return IDOK;
@@ -319,6 +320,7 @@ protected:
     {
         SetWinMessageBoxHook(nullptr);
         SetWinModalHook(nullptr);
+        platform.UninitializeCom();
         RemoveInstalledFonts();
     }
 
