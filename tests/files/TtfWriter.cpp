@@ -265,6 +265,30 @@ Bytes ManyGlyphNamesFont(std::size_t glyphs)
     });
 }
 
+Bytes WithNames(const Bytes& font, const std::vector<NameRec>& names)
+{
+    auto u16 = [&](std::size_t at) {
+        return static_cast<std::uint16_t>(font.at(at) << 8 | font.at(at + 1));
+    };
+    auto u32 = [&](std::size_t at) { return std::uint32_t{u16(at)} << 16 | u16(at + 2); };
+    std::vector<Table> tables;
+    for (std::size_t i = 0; i < u16(4); ++i) {
+        const std::size_t entry = DirEntryOffset(i);
+        const auto at = [&font](std::size_t offset) {
+            return font.begin() + static_cast<std::ptrdiff_t>(offset);
+        };
+        const std::string tag(at(entry), at(entry + 4));
+        const std::size_t offset = u32(entry + 8), length = u32(entry + 12);
+        if (offset > font.size() || length > font.size() - offset)
+            throw std::out_of_range("a table past the font's end");
+        if (tag == "name")
+            tables.push_back({tag, Name(names)});
+        else
+            tables.push_back({tag, Bytes(at(offset), at(offset + length))});
+    }
+    return Font(tables);
+}
+
 void WriteFile(const std::string& path, const Bytes& bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -66,6 +66,10 @@ Bytes RepeatedTagFont(const std::string& fullName, std::size_t size,
 // A font of `glyphs` glyphs whose names all come from the string pool.
 Bytes ManyGlyphNamesFont(std::size_t glyphs);
 
+// A real font under other names: its "name" table replaced by one of Names,
+// every other table kept as it is.
+Bytes WithNames(const Bytes& font, const std::vector<NameRec>& names);
+
 void WriteFile(const std::string& path, const Bytes& bytes);
 
 } // namespace ttfw

@@ -67,24 +67,9 @@ Bytes ReadBytes(const std::string& path)
 // "name" table replaced, every other table kept.
 Bytes RenamedFont(const std::string& family, const std::string& style, const std::string& fullName)
 {
-    const Bytes real = ReadBytes(GLYPHORA_TEST_FONT);
-    auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(real.at(at) << 8 | real.at(at + 1)); };
-    auto u32 = [&](std::size_t at) { return std::uint32_t{u16(at)} << 16 | u16(at + 2); };
-    std::vector<ttfw::Table> tables;
-    for (std::size_t i = 0; i < u16(4); ++i) {
-        const std::size_t entry = ttfw::DirEntryOffset(i);
-        const std::string tag(real.begin() + static_cast<std::ptrdiff_t>(entry),
-                              real.begin() + static_cast<std::ptrdiff_t>(entry + 4));
-        const std::size_t offset = u32(entry + 8), length = u32(entry + 12);
-        if (tag == "name")
-            tables.push_back({tag, ttfw::Name({ttfw::MsName(1, family), ttfw::MsName(2, style),
-                                               ttfw::MsName(4, fullName),
-                                               ttfw::MsName(6, "GlyphoraWineTest-" + style)})});
-        else
-            tables.push_back({tag, Bytes(real.begin() + static_cast<std::ptrdiff_t>(offset),
-                                         real.begin() + static_cast<std::ptrdiff_t>(offset + length))});
-    }
-    return ttfw::Font(tables);
+    return ttfw::WithNames(ReadBytes(GLYPHORA_TEST_FONT),
+                           {ttfw::MsName(1, family), ttfw::MsName(2, style), ttfw::MsName(4, fullName),
+                            ttfw::MsName(6, "GlyphoraWineTest-" + style)});
 }
 
 // Whether GDI lists a font family of that name.
@@ -604,7 +589,7 @@ TEST_F(WinPlatformTest, UnquotedViewerPathWithBlanksStartsTheViewerItself)
 
 TEST_F(WinPlatformTest, PrintingIsRefusedWithAReason)
 {
-    const SpoolResult result = platform.SubmitPrintFile({"queue", "C:\\order.pdf", "Order", {}});
+    const SpoolResult result = platform.SubmitPrintFile({"queue", "%PDF-1.4", "Order", {}, nullptr});
     EXPECT_FALSE(result.Accepted());
     EXPECT_EQ(result.error, WinPlatform::PrintingNotSupported);
 }

@@ -50,12 +50,15 @@ public:
     }
     const std::filesystem::path& Path() const { return path_; }
 
-    // Writes a file and returns its path.
+    // Writes a file, with the folders it lies in, and returns its path.
     std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) const
     {
         const std::string p = File(name);
+        std::filesystem::create_directories(NativePath(p).parent_path());
         std::ofstream out(NativePath(p), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write " + p);
         return p;
     }
 

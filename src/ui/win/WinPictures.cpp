@@ -165,6 +165,14 @@ TWinPictureLoad DecodeWinPicture(const std::string& bytes)
     if (bytes.empty() || bytes.size() > UINT32_MAX)
         return Failed(TPictureFailure::Unreadable);
 
+    // Some GIF decoders (Wine's among them) decode the whole picture as soon
+    // as it is opened: the size a GIF claims is checked on its first bytes.
+    if (bytes.size() >= 10 && bytes.compare(0, 4, "GIF8") == 0) {
+        const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+        if (!PictureSizeAllowed(byte(6) | byte(7) << 8, byte(8) | byte(9) << 8))
+            return Failed(TPictureFailure::TooManyPixels);
+    }
+
     ComPtr<IWICStream> stream;
     ComPtr<IWICBitmapDecoder> decoder;
     ComPtr<IWICBitmapFrameDecode> frame;

@@ -9,10 +9,12 @@
 #include "FakePlatform.h"
 #include "ProgramState.h"
 #include "TempDir.h"
+#include "WinTestTree.h"
 
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <objbase.h>
 
 #include <cstdint>
 #include <string>
@@ -25,46 +27,18 @@ const COLORREF EnglishTitle = RGB(30, 30, 200);
 const COLORREF BarFill = RGB(0, 64, 128);
 const COLORREF BarHover = RGB(0, 128, 192);
 
-// A 24-bit BMP of one colour.
-std::vector<std::uint8_t> Bmp(int width, int height, COLORREF color)
-{
-    const int stride = (width * 3 + 3) & ~3;
-    const std::uint32_t size = 54 + std::uint32_t(stride * height);
-    std::vector<std::uint8_t> b(size, 0);
-    auto put32 = [&b](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            b[at + i] = std::uint8_t(v >> (8 * i));
-    };
-    b[0] = 'B', b[1] = 'M';
-    put32(2, size);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, std::uint32_t(width));
-    put32(22, std::uint32_t(height));
-    b[26] = 1, b[28] = 24;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = 54 + std::size_t(y * stride + x * 3);
-            b[at] = GetBValue(color), b[at + 1] = GetGValue(color), b[at + 2] = GetRValue(color);
-        }
-    return b;
-}
-
 struct Menu {
     explicit Menu(unsigned locale = 0x0407, bool withSystemFolder = true)
     {
+        // As the program starts it: the pictures are decoded through COM.
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
         platform.threadLocale = locale;
         const std::string root = temp.File("cd") + PathDelim;
         EXPECT_FALSE(zkfile_sys::CreateFolders(root + "QMSYS/BMP"));
         if (!withSystemFolder)
             std::filesystem::remove_all(NativePath(root + "QMSYS"));
         else
-            for (bool english : {false, true}) {
-                const TPictureSet set = TitlePictures(english);
-                for (const std::string& stem : {set.name16, set.name256, set.nameHi, set.nameHix})
-                    temp.Write("cd/" + ColorPictureFile(stem),
-                               Bmp(620, 426, english ? EnglishTitle : GermanTitle));
-            }
+            WriteTitlePictures(temp, "cd", GermanTitle, EnglishTitle);
         CommandLine = {root + "glyphora-starter.exe"};
         SetWinMessageBoxHook([this](const WinMessageBoxRequest& r) {
             boxes.push_back(r);
@@ -74,6 +48,7 @@ struct Menu {
     }
     ~Menu()
     {
+        CoUninitialize();
         SetWinMessageBoxHook(nullptr);
         TWinForm1::ShowFontWindow = nullptr;
         TWinForm1::CloseGuard = nullptr;

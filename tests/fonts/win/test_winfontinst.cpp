@@ -65,24 +65,10 @@ constexpr const char* MainList = "!Alpha;Fensterprobe A \xC4;GLWFA;GLWFAB\r\n"
 // replaced, every other table kept.
 Bytes RenamedFont(const CdFont& font)
 {
-    const Bytes real = ReadAll(GLYPHORA_TEST_FONT);
-    auto u16 = [&](std::size_t at) { return static_cast<std::uint16_t>(real.at(at) << 8 | real.at(at + 1)); };
-    auto u32 = [&](std::size_t at) { return std::uint32_t{u16(at)} << 16 | u16(at + 2); };
-    std::vector<ttfw::Table> tables;
-    for (std::size_t i = 0; i < u16(4); ++i) {
-        const std::size_t entry = ttfw::DirEntryOffset(i);
-        const std::string tag(real.begin() + static_cast<std::ptrdiff_t>(entry),
-                              real.begin() + static_cast<std::ptrdiff_t>(entry + 4));
-        const std::size_t offset = u32(entry + 8), length = u32(entry + 12);
-        if (tag == "name")
-            tables.push_back({tag, ttfw::Name({ttfw::MsName(1, font.family), ttfw::MsName(2, font.style),
-                                               ttfw::MsName(4, font.fullName),
-                                               ttfw::MsName(6, std::string("GlyphoraWin-") + font.file)})});
-        else
-            tables.push_back({tag, Bytes(real.begin() + static_cast<std::ptrdiff_t>(offset),
-                                         real.begin() + static_cast<std::ptrdiff_t>(offset + length))});
-    }
-    return ttfw::Font(tables);
+    return ttfw::WithNames(ReadAll(GLYPHORA_TEST_FONT),
+                           {ttfw::MsName(1, font.family), ttfw::MsName(2, font.style),
+                            ttfw::MsName(4, font.fullName),
+                            ttfw::MsName(6, std::string("GlyphoraWin-") + font.file)});
 }
 
 // --- the system's side ------------------------------------------------------------------

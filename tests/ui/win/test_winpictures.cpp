@@ -213,6 +213,13 @@ TEST_F(WinPictures, PicturesClaimingTooManyPixelsAreRefusedBeforeDecoding)
         EXPECT_EQ(load.failure, TPictureFailure::TooManyPixels) << c.width << "x" << c.height;
         EXPECT_TRUE(load.picture.Empty());
     }
+    // A GIF's claim is refused on its header, before a decoder opens it.
+    for (const Case c : {Case{9000, 10}, Case{65535, 65535}}) {
+        std::string gif = Gif(3, 2, GifPalette, 3, GifIndices);
+        gif.replace(6, 4, Le(std::uint32_t(c.width), 2) + Le(std::uint32_t(c.height), 2));
+        EXPECT_EQ(DecodeWinPicture(gif).failure, TPictureFailure::TooManyPixels)
+            << "GIF " << c.width << "x" << c.height;
+    }
     // The largest side that is allowed decodes.
     const TWinPictureLoad wide =
         DecodeWinPicture(Bmp(8192, 1, {std::vector<unsigned>(8192, Blue)}));
@@ -224,7 +231,7 @@ TEST_F(WinPictures, BytesThatAreNoPictureAreUnreadable)
 {
     const std::string bmp = Bmp(3, 2, BmpRows);
     for (const std::string& bytes :
-         {std::string(), std::string("not a picture at all"), std::string("GIF89a broken"),
+         {std::string(), std::string("not a picture at all"), std::string("GIF89a\x01\x00\x01\x00 broken"),
           bmp.substr(0, 30), std::string(64, '\xFF')}) {
         const TWinPictureLoad load = DecodeWinPicture(bytes);
         EXPECT_EQ(load.failure, TPictureFailure::Unreadable) << bytes.size() << " bytes";
