@@ -22,8 +22,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
+export XDG_RUNTIME_DIR="$scratch/runtime" # Qt's, for the grabs and the program
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 tree="$scratch/cd"
-"$linux/bin/glyphora-master" --out "$tree" >/dev/null
+"$linux/bin/glyphora-master" --out "$tree" >/dev/null 2>&1
 # The title pictures the programs may show, by language and colour depth.
 mapfile -t titles < <(find "$tree/QMSYS/BMP" -maxdepth 1 -iname 'ttl*.bmp' | sort)
 

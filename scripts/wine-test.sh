@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# The Windows build, tested under Wine: cross-builds the plain C++ part with
-# MinGW-w64 (CMake preset mingw-wine: the libraries without Qt, the Windows
-# platform, glyphora-fontinfo and the plain tests) and runs its tests in a
-# fresh Wine prefix that is removed afterwards. Environment: BUILD_DIR
-# (default build-mingw). Needs no display: without one, Wine's windows go to
-# its null driver.
+# The Windows build, tested under Wine: cross-builds with MinGW-w64 (CMake
+# preset mingw-wine: the libraries without Qt, the Windows platform, the
+# Windows program glyphora-starter.exe with its native windows,
+# glyphora-fontinfo and the plain tests) and runs its tests in a fresh Wine
+# prefix that is removed afterwards; then, with the Linux build at hand, the
+# screenshot comparison of the two programs (wine-screens.sh). Environment:
+# BUILD_DIR (default build-mingw), LINUX_BUILD_DIR (default build),
+# GLYPHORA_REQUIRE_SCREENS (set: the comparison must run). The tests need no
+# display: without one, Wine's windows go to its null driver.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 bash "$root/scripts/setup.sh" "$root/scripts/debian-packages-wine.txt"
@@ -40,3 +43,17 @@ wineserver -p
 wine cmd /c exit >/dev/null 2>&1
 
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)" --timeout 600
+
+# The program on the screen, beside the Qt program: the same title picture,
+# pixel for pixel. Needs the Linux build (the test command makes it) and Xvfb.
+linux_build="${LINUX_BUILD_DIR:-$root/build}"
+if [ -x "$linux_build/tests/screen_tool" ] && [ -x "$linux_build/bin/glyphora-master" ] &&
+    [ -x "$linux_build/bin/glyphora-starter" ] && command -v Xvfb >/dev/null 2>&1; then
+    echo "== the Windows program on the screen beside the Qt program (Xvfb)"
+    LINUX_BUILD="$linux_build" MINGW_BUILD="$build" bash "$root/scripts/wine-screens.sh"
+elif [ -n "${GLYPHORA_REQUIRE_SCREENS:-}" ]; then
+    echo "The screenshot comparison needs the Linux build in $linux_build and Xvfb." >&2
+    exit 1
+else
+    echo "Skipped: the screenshot comparison (no Linux build in $linux_build, or no Xvfb)."
+fi
