@@ -199,12 +199,7 @@ void TForm1::FormCreate()
 {
     AdaptWindowFonts(this);
 
-    std::vector<std::string> params;
-    for (int i = 1; i <= ParamCount(); ++i)
-        params.push_back(ParamStr(i));
-    SetMediaRoot(ComputeMediaRoot(ParamStr(0), params));
-
-    if (!HasSystemFolder(MediaRoot)) {
+    if (!SetMediaRootFromCommandLine()) {
         startupRefused_ = true;
         ShowMessageBox(nullptr, SetmainLogic::Text(TMenuText::NotFromCd),
                        SetmainLogic::Text(TMenuText::NotFromCdTitle), MB_OK);

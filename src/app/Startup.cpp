@@ -29,3 +29,12 @@ std::string ComputeMediaRoot(const std::string& programPath,
         root = params[0];
     return root.substr(0, MaxMediaRootLength);
 }
+
+bool SetMediaRootFromCommandLine()
+{
+    std::vector<std::string> params;
+    for (int i = 1; i <= ParamCount(); ++i)
+        params.push_back(ParamStr(i));
+    SetMediaRoot(ComputeMediaRoot(ParamStr(0), params));
+    return HasSystemFolder(MediaRoot);
+}

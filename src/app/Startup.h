@@ -14,3 +14,8 @@ bool IsSwitchParameter(const std::string& param);
 
 // Whether Root + "QMSYS" is an existing folder (a file of that name does not count).
 bool HasSystemFolder(const std::string& root);
+
+// Sets MediaRoot from the program's command line (CommandLine, see
+// ComputeMediaRoot) and returns whether the CD's system folder is there;
+// without it the program does not start.
+bool SetMediaRootFromCommandLine();

@@ -14,6 +14,14 @@ const char* const ImageLibraryWarning =
     "Wenn Sie die Schriftmuster sehen möchten, sollten Sie Ihr System neu starten, keine "
     "Programme im Hintergrund laufen lassen und das Setup-Programm erneut starten.";
 
+using namespace std::string_view_literals;
+const std::string_view TinyGif = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
+                                 ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;"sv;
+const std::string_view TinyBmp = "BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"
+                                 "\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x18\x00"
+                                 "\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
+                                 "\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\x00"sv;
+
 bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
 {
     return width <= MaxPictureSide && height <= MaxPictureSide &&

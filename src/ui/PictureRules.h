@@ -4,6 +4,7 @@
 // checked reading of a picture file.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The largest picture that is decoded: no side longer than MaxPictureSide and
 // no more than MaxPicturePixels in all (what the windows show is far smaller).
@@ -37,6 +38,11 @@ TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes);
 bool IsPictureFailureWorthTelling(TPictureFailure failure);
 // The sentence about a picture that cannot be shown, in the current language.
 std::string PictureErrorText(const std::string& path, TPictureFailure failure);
+
+// The smallest pictures of the two formats, one pixel each: what an image
+// library must decode to be of use.
+extern const std::string_view TinyGif;
+extern const std::string_view TinyBmp;
 
 // Said (in German, before the language is known) when the image library
 // cannot be used; start-up goes on without sample pictures.

@@ -16,14 +16,6 @@ bool ImageLibraryReady = false;
 namespace {
 QByteArrayList g_formatsOverride;
 
-// The smallest pictures of the two formats, one pixel each.
-const char TinyGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
-                       ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
-const char TinyBmp[] = "BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"
-                       "\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x18\x00"
-                       "\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
-                       "\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\x00";
-
 // Whether Qt decodes Bytes in Format. Only that format's reader is asked:
 // asking Qt for all formats it supports loads every image plugin installed.
 bool CanDecode(const char* bytes, std::size_t size, const char* format)
@@ -40,8 +32,8 @@ bool LibraryInit()
 {
     if (!g_formatsOverride.isEmpty())
         return g_formatsOverride.contains("gif") && g_formatsOverride.contains("bmp");
-    return CanDecode(TinyGif, sizeof TinyGif - 1, "gif") &&
-           CanDecode(TinyBmp, sizeof TinyBmp - 1, "bmp");
+    return CanDecode(TinyGif.data(), TinyGif.size(), "gif") &&
+           CanDecode(TinyBmp.data(), TinyBmp.size(), "bmp");
 }
 
 // Names the format that the first bytes show, for the formats of the CD, so

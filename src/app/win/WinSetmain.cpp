@@ -93,11 +93,7 @@ void TWinForm1::FormCreate()
     SetCaption(ProgramTitle);
     captionFont_ = NewWinFont("Arial", 0, 13);
 
-    std::vector<std::string> params;
-    for (int i = 1; i <= ParamCount(); ++i)
-        params.push_back(ParamStr(i));
-    SetMediaRoot(ComputeMediaRoot(ParamStr(0), params));
-    if (!HasSystemFolder(MediaRoot)) {
+    if (!SetMediaRootFromCommandLine()) {
         startupRefused_ = true;
         WinMessageBox(nullptr, SetmainLogic::Text(TMenuText::NotFromCd),
                       SetmainLogic::Text(TMenuText::NotFromCdTitle), MB_OK);

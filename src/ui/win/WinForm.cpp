@@ -242,9 +242,9 @@ void TWinForm::CentreOnScreen()
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TWinForm::Show()
+// FormShow, the centring, the showing and FormActivate: one showing of the window.
+void TWinForm::ShowOnScreen()
 {
-    Create();
     closed_ = false;
     painted_ = false;
     WinRunHandler([this] { FormShow(); });
@@ -252,7 +252,14 @@ void TWinForm::Show()
         CentreOnScreen();
     ShowWindow(hwnd_, SW_SHOW);
     SetForegroundWindow(hwnd_);
+    SetActiveWindow(hwnd_);
     WinRunHandler([this] { FormActivate(); });
+}
+
+void TWinForm::Show()
+{
+    Create();
+    ShowOnScreen();
 }
 
 int TWinForm::ShowModal()
@@ -275,15 +282,7 @@ int TWinForm::ShowModal()
 
     modal_ = true;
     modalResult_ = 0;
-    closed_ = false;
-    painted_ = false;
-    WinRunHandler([this] { FormShow(); });
-    if (design_.centred)
-        CentreOnScreen();
-    ShowWindow(hwnd_, SW_SHOW);
-    SetForegroundWindow(hwnd_);
-    SetActiveWindow(hwnd_);
-    WinRunHandler([this] { FormActivate(); });
+    ShowOnScreen();
     PostMessageW(hwnd_, RunModalHookMessage, 0, 0);
 
     bool quit = false;

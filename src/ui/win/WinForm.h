@@ -163,6 +163,7 @@ private:
     friend bool WinPreTranslate(MSG& msg);
     bool PreTranslate(MSG& msg);
     void CentreOnScreen();
+    void ShowOnScreen();
     void ClickButton(HWND button);
 
     TWinForm* owner_;

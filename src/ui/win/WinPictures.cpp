@@ -14,14 +14,6 @@ using Microsoft::WRL::ComPtr;
 
 namespace {
 
-// The smallest pictures of the two formats, one pixel each.
-const char TinyGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
-                       ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
-const char TinyBmp[] = "BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00"
-                       "\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x18\x00"
-                       "\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00"
-                       "\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\x00";
-
 ComPtr<IWICImagingFactory> NewFactory()
 {
     ComPtr<IWICImagingFactory> factory;
@@ -41,8 +33,8 @@ TWinPictureLoad Failed(TPictureFailure failure)
 // Whether WIC makes a factory and decodes both formats.
 bool AskWic()
 {
-    return !DecodeWinPicture(std::string(TinyGif, sizeof TinyGif - 1)).picture.Empty() &&
-           !DecodeWinPicture(std::string(TinyBmp, sizeof TinyBmp - 1)).picture.Empty();
+    return !DecodeWinPicture(std::string(TinyGif)).picture.Empty() &&
+           !DecodeWinPicture(std::string(TinyBmp)).picture.Empty();
 }
 
 } // namespace
