@@ -202,17 +202,19 @@ TEST(WinStarter, FromTheMenuToAnInstalledFontAndOut)
     };
     removeFont();
 
-    // The tree: the program in its root, one font in the main group.
-    WriteTitlePictures(temp, "cd", RGB(10, 20, 30), RGB(30, 20, 10));
+    // The tree: the program in its root, one font in the main group; a
+    // folder name outside every code page but Unicode.
+    const std::string cd = "cd-\xC3\xA4\xE2\x82\xAC\xE6\x96\x87"; // "cd-ä€文"
+    WriteTitlePictures(temp, cd, RGB(10, 20, 30), RGB(30, 20, 10));
     auto text = [](const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); };
-    temp.Write("cd/QMSYS/MCD/FONTS.LST", text(std::string("!Start;Startprobe;") + FontFile + "\r\n"));
-    temp.Write("cd/QMSYS/SCD/FONTS.LST", text("!Serie;Serienprobe;GLWSER\r\n"));
-    temp.Write("cd/QMSYS/UCD/FONTS.LST", text("!Druck;Druckprobe;GLWPRN\r\n"));
-    temp.Write(std::string("cd/TTFONTS/") + FontFile + ".TTF",
+    temp.Write(cd + "/QMSYS/MCD/FONTS.LST", text(std::string("!Start;Startprobe;") + FontFile + "\r\n"));
+    temp.Write(cd + "/QMSYS/SCD/FONTS.LST", text("!Serie;Serienprobe;GLWSER\r\n"));
+    temp.Write(cd + "/QMSYS/UCD/FONTS.LST", text("!Druck;Druckprobe;GLWPRN\r\n"));
+    temp.Write(cd + "/TTFONTS/" + FontFile + ".TTF",
                ttfw::WithNames(ReadAll(GLYPHORA_TEST_FONT),
                                {ttfw::MsName(1, FullName), ttfw::MsName(2, "Regular"),
                                 ttfw::MsName(4, FullName), ttfw::MsName(6, "GlyphoraStartprobe")}));
-    const std::string exe = temp.File("cd") + "\\glyphora-starter.exe";
+    const std::string exe = temp.File(cd) + "\\glyphora-starter.exe";
     ASSERT_TRUE(CopyFileW(W(GLYPHORA_STARTER).c_str(), W(exe).c_str(), FALSE))
         << GLYPHORA_STARTER << " to " << exe << ": error " << GetLastError();
 
