@@ -2,8 +2,7 @@
 
 #include "core/CdLayout.h"
 #include "core/Globals.h"
-#include "files/MediaPath.h"
-#include "platform/Platform.h"
+#include "samples/OpenPdf.h"
 #include "samples/PdfLogic.h"
 #include "ui/ColorDepth.h"
 #include "ui/Controls.h"
@@ -16,6 +15,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
+
+#include <functional>
 
 TPdfForm* PdfForm = nullptr;
 
@@ -121,7 +122,11 @@ void TPdfForm::CarryOut(const TPdfOutcome& outcome)
 {
     if (outcome.action != TPdfAction::OpenPage)
         return;
-    if (OpenPdfInViewer(outcome.document))
+    const auto waiting = [](const std::function<void()>& start) {
+        TWaitCursor starting;
+        start();
+    };
+    if (OpenPdfInViewer(outcome.document, waiting))
         return;
     ProgramMessageBox(this, PdfLogic::NoViewerText(), MB_ICONERROR | MB_OK);
 }
@@ -163,17 +168,4 @@ bool TPdfForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return TForm::eventFilter(watched, event);
-}
-
-// --- the viewer -----------------------------------------------------------------
-
-bool OpenPdfInViewer(const std::string& fileName)
-{
-    Platform& platform = CurrentPlatform();
-    const std::string viewer = platform.PdfViewer();
-    if (viewer.empty())
-        return false;
-    TWaitCursor starting;
-    platform.StartPdfViewer(viewer, MediaPath(MediaRoot + fileName));
-    return true;
 }

@@ -45,9 +45,3 @@ private:
 };
 
 extern TPdfForm* PdfForm;
-
-// Starts the viewer the system has registered for PDF documents on
-// MediaRoot + FileName and does not wait for it. False when no viewer is
-// registered (nothing is started); true otherwise, whether or not the viewer
-// could really be started: what it or the system then shows is what the user sees.
-bool OpenPdfInViewer(const std::string& fileName);

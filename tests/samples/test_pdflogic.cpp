@@ -1,5 +1,6 @@
 // The sample pages window's logic without its window.
 #include "samples/PdfLogic.h"
+#include "samples/OpenPdf.h"
 #include "core/Globals.h"
 #include "core/Vendor.h"
 #include "platform/Platform.h"
@@ -7,6 +8,10 @@
 #include "ProgramState.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -94,6 +99,57 @@ TEST(PdfLogic, TextsAndTheNoViewerAdvicePerSystemAndLanguage)
         ASSERT_GE(text.size(), c.end.size());
         EXPECT_EQ(text.substr(text.size() - c.end.size()), c.end) << text;
     }
+}
+
+// A page opens in the registered viewer, on the document in the media root,
+// inside the busy sign; with no viewer nothing starts and nothing shows busy.
+// A viewer that fails to start is not reported: it or the system tells.
+TEST(OpenPdf, StartsTheRegisteredViewerInsideTheBusySignOrTellsThatThereIsNone)
+{
+    ProgramStateGuard state;
+    FakePlatform platform;
+    ScopedPlatform use{&platform};
+    MediaRoot = "media-root/";
+    bool busy = false;
+    int busyRuns = 0;
+    std::vector<bool> startedWhileBusy;
+    platform.onStartViewer = [&] { startedWhileBusy.push_back(busy); };
+    const TBusyScope busyScope = [&](const std::function<void()>& start) {
+        ++busyRuns;
+        busy = true;
+        start();
+        busy = false;
+    };
+
+    const struct {
+        std::string viewer;
+        bool startSucceeds;
+        bool opened;
+    } cases[] = {{"acro.exe \"%1\"", true, true}, {"acro.exe \"%1\"", false, true}, {"", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewer + (c.startSucceeds ? "" : ", failing"));
+        platform.pdfViewer = c.viewer;
+        platform.startViewerResult = c.startSucceeds;
+        platform.startedViewers.clear();
+        startedWhileBusy.clear();
+        busyRuns = 0;
+        EXPECT_EQ(OpenPdfInViewer("tyvo07.pdf", busyScope), c.opened);
+        EXPECT_EQ(busyRuns, c.opened ? 1 : 0);
+        if (!c.opened) {
+            EXPECT_TRUE(platform.startedViewers.empty());
+            continue;
+        }
+        ASSERT_EQ(platform.startedViewers.size(), 1u);
+        EXPECT_EQ(platform.startedViewers[0].viewer, c.viewer);
+        EXPECT_EQ(platform.startedViewers[0].document, "media-root/tyvo07.pdf");
+        EXPECT_EQ(startedWhileBusy, std::vector<bool>{true});
+    }
+    // without a busy sign the viewer starts all the same
+    platform.pdfViewer = "viewer";
+    platform.startedViewers.clear();
+    EXPECT_TRUE(OpenPdfInViewer("tyvo01.pdf"));
+    ASSERT_EQ(platform.startedViewers.size(), 1u);
+    EXPECT_EQ(platform.startedViewers[0].document, "media-root/tyvo01.pdf");
 }
 
 } // namespace
