@@ -282,23 +282,32 @@ TEST_F(Disc, ProgramRunsOnTheDiscWithAndWithoutRockRidge)
     }
 }
 
+// A stand-in for the program that runs Body, with the run bit for everyone
+// but where Runnable is false.
+void WriteProgram(const fs::path& path, const std::string& body, bool runnable = true)
+{
+    WriteBytes(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, runnable ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec
+                                   : fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // autorun.sh starts the program beside it whatever the folder is called and
-// however the script is called; its parameters go to the program.
+// however the script is called, under its short name where the disc shows
+// no long names; its parameters go to the program, its exit code comes back.
 TEST_F(Disc, AutorunStartsTheProgramBesideIt)
 {
     const fs::path mounts = work / "mounts";
     const fs::path disc = mounts / "Disc 1 'x' $HOME * \\n";
     const fs::path dashed = mounts / "-n";
+    const fs::path shortNames = mounts / "plain";
     const fs::path report = work / "started.txt";
-    for (const fs::path& folder : {disc, dashed}) {
+    // A stand-in that tells how it was started.
+    const std::string tell = "printf '%s\\n' \"$0\" \"$@\" > \"$GLYPHORA_REPORT\"\nexit 3\n";
+    for (const fs::path& folder : {disc, dashed, shortNames}) {
         fs::create_directories(folder);
-        fs::copy_file(rock / "autorun.sh", folder / "autorun.sh");
-        // A stand-in that tells how it was started.
-        WriteBytes(folder / "glyphora-starter",
-                   "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$GLYPHORA_REPORT\"\n");
-        fs::permissions(folder / "glyphora-starter", fs::perms::owner_all | fs::perms::group_read |
-                                                         fs::perms::group_exec | fs::perms::others_read |
-                                                         fs::perms::others_exec);
+        fs::copy_file((folder == shortNames ? plain : rock) / "autorun.sh", folder / "autorun.sh");
+        WriteProgram(folder / (folder == shortNames ? "glyphora" : "glyphora-starter"), tell);
     }
     const struct Call {
         const char* how;
@@ -308,11 +317,14 @@ TEST_F(Disc, AutorunStartsTheProgramBesideIt)
         fs::path started;     // the program the script must have started
         qsizetype shellArgs;  // leading arguments that are the shell's
     } calls[] = {
-        {"absolute path", QString::fromStdString((disc / "autorun.sh").string()), {"/NI"}, work, disc, 0},
+        {"absolute path", QString::fromStdString((disc / "autorun.sh").string()), {"/NI"}, work,
+         disc / "glyphora-starter", 0},
         {"from another folder", QString::fromStdString((disc.filename() / "autorun.sh").string()), {}, mounts,
-         disc, 0},
-        {"through sh in its folder", "/bin/sh", {"autorun.sh", "E:/"}, disc, disc, 1},
-        {"folder starting with a dash", "/bin/sh", {"--", "-n/autorun.sh", "x"}, mounts, dashed, 2},
+         disc / "glyphora-starter", 0},
+        {"through sh in its folder", "/bin/sh", {"autorun.sh", "E:/"}, disc, disc / "glyphora-starter", 1},
+        {"folder starting with a dash", "/bin/sh", {"--", "-n/autorun.sh", "x"}, mounts,
+         dashed / "glyphora-starter", 2},
+        {"short names only", "/bin/sh", {"plain/autorun.sh", "a b"}, mounts, shortNames / "glyphora", 1},
     };
     for (const Call& c : calls) {
         SCOPED_TRACE(c.how);
@@ -324,18 +336,101 @@ TEST_F(Disc, AutorunStartsTheProgramBesideIt)
         process.setWorkingDirectory(QString::fromStdString(c.workDir.string()));
         process.start(c.program, c.args);
         ASSERT_TRUE(process.waitForFinished(10000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 3) << process.readAllStandardError().toStdString();
         std::istringstream lines(ReadBytes(report));
         std::string started;
         std::getline(lines, started);
         const fs::path startedPath = fs::path(started).is_absolute() ? fs::path(started) : c.workDir / started;
-        EXPECT_TRUE(fs::exists(startedPath) && fs::equivalent(startedPath, c.started / "glyphora-starter"))
-            << started;
+        EXPECT_TRUE(fs::exists(startedPath) && fs::equivalent(startedPath, c.started)) << started;
         QStringList passed;
         for (std::string arg; std::getline(lines, arg);)
             passed << QString::fromStdString(arg);
         EXPECT_EQ(passed, c.args.mid(c.shellArgs));
     }
+}
+
+// When the program cannot start, autorun.sh says why on standard error and,
+// on a desktop, through the first dialog tool it finds; the exit code stays.
+TEST_F(Disc, AutorunShowsWhyTheProgramCannotStart)
+{
+    const fs::path disc = work / "broken disc";
+    const fs::path tools = work / "dialog tools";
+    const fs::path called = work / "dialog.txt";
+    fs::create_directories(disc);
+    fs::copy_file(rock / "autorun.sh", disc / "autorun.sh");
+    const std::string loaderError = "error while loading shared libraries: libQt6Core.so.6: cannot open "
+                                    "shared object file: No such file or directory";
+    const struct Case {
+        const char* name;
+        std::vector<const char*> tools; // fake dialog tools on PATH before the system's
+        bool desktop;
+        bool runnable;
+        int code;
+        const char* shown;  // the tool that must have been called; none: no window
+        const char* reason; // in the message
+    } cases[] = {
+        {"missing library, zenity first", {"xmessage", "kdialog", "zenity"}, true, true, 127, "zenity",
+         "libQt6Core.so.6"},
+        {"missing library, kdialog", {"xmessage", "kdialog"}, true, true, 127, "kdialog", "libQt6Core.so.6"},
+        {"missing library, xmessage", {"xmessage"}, true, true, 127, "xmessage", "libQt6Core.so.6"},
+        {"no run bit", {"zenity"}, true, false, 126, "zenity", "glyphora-starter"},
+        {"no desktop", {"zenity"}, false, true, 127, nullptr, "libQt6Core.so.6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tools);
+        fs::create_directories(tools);
+        fs::remove(called);
+        // Each tool writes its name, its arguments and its input.
+        for (const char* tool : c.tools)
+            WriteProgram(tools / tool, std::string("{ echo ") + tool + "; printf '%s\\n' \"$@\"; [ -t 0 ] || cat; } > \"" +
+                                           called.string() + "\"\n");
+        WriteProgram(disc / "glyphora-starter", "echo \"$0: " + loaderError + "\" >&2\nexit 127\n", c.runnable);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", QString::fromStdString(tools.string()) + ":/usr/bin:/bin");
+        environment.insert("LANG", "C");
+        environment.remove("LC_ALL");
+        environment.remove("LC_MESSAGES");
+        environment.remove("WAYLAND_DISPLAY");
+        if (c.desktop)
+            environment.insert("DISPLAY", ":77");
+        else
+            environment.remove("DISPLAY");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start("/bin/sh", {QString::fromStdString((disc / "autorun.sh").string())});
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), c.code);
+        const std::string err = process.readAllStandardError().toStdString();
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("Glyphora Starter cannot start."), std::string::npos) << err;
+        const std::string shown = ReadBytes(called);
+        if (!c.shown) {
+            EXPECT_EQ(shown, "");
+            continue;
+        }
+        EXPECT_EQ(shown.rfind(std::string(c.shown) + "\n", 0), 0u) << shown;
+        EXPECT_NE(shown.find("Glyphora Starter cannot start.\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    }
+}
+
+// The name and icon file managers show for the disc.
+TEST_F(Disc, VolumeInfoNamesTheDiscAndItsIcon)
+{
+    const std::string info = ReadBytes(rock / ".xdg-volume-info");
+    EXPECT_EQ(info.rfind("[Volume Info]\n", 0), 0u) << info;
+    EXPECT_NE(info.find("\nName=Glyphora Starter Edition\n"), std::string::npos) << info;
+    std::smatch file;
+    ASSERT_TRUE(std::regex_search(info, file, std::regex("\nIconFile=([^\n]+)\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("\nIcon=[^\n]+\n"))) << info;
+    const QImage icon(QString::fromStdString((rock / file[1].str()).string()));
+    ASSERT_FALSE(icon.isNull()) << file[1];
+    EXPECT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "the corners are transparent";
+    EXPECT_EQ(qAlpha(icon.pixel(32, 32)), 255);
 }
 
 // Two fresh runs: the second in another folder, on one thread, over the

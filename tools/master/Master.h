@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 namespace master {
 
 namespace fs = std::filesystem;
@@ -226,6 +228,9 @@ inline constexpr const char* EditionName = "Glyphora Starter Edition";
 // offers to run autorun.sh when the disc is inserted.
 inline constexpr const char* DiscProgram = "glyphora-starter";
 inline constexpr const char* AutorunFile = "autorun.sh";
+// The disc's name and icon for file managers, and the icon itself.
+inline constexpr const char* VolumeInfoFile = ".xdg-volume-info";
+inline constexpr const char* DiscIconFile = "glyphora.png";
 // ISO 9660 volume ids: A-Z, 0-9 and "_"; Joliet keeps 16 characters of them.
 inline constexpr std::size_t MaxVolumeIdLength = 16;
 
@@ -233,11 +238,14 @@ inline constexpr std::size_t MaxVolumeIdLength = 16;
 // other characters as one "_", cut to MaxVolumeIdLength.
 std::string VolumeId(const std::string& edition);
 // Copies the program into the root as DiscProgram and writes AutorunFile;
-// both get a run bit for everyone who may read them.
+// both get a run bit for everyone who may read them. Adds VolumeInfoFile and
+// DiscIconFile.
 void AddProgram(const fs::path& program, const fs::path& root);
 // The path of xorriso; throws Failure naming its Debian package when it is
 // not installed.
 std::string FindXorriso();
+// The disc's icon, size by size pixels (needs a QGuiApplication).
+QImage DiscIcon(int size);
 // Writes the ISO 9660 image of the tree at root to image (a new file) with
 // xorriso, run without a shell: Rock Ridge and Joliet, fixed dates, every
 // file read-only and owned by root. The same tree gives the same bytes.
