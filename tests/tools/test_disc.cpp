@@ -22,6 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStandardPaths>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -32,6 +36,9 @@ namespace {
 using namespace master_test;
 
 const QStringList WithoutRockRidge = {"-read_fs", "ecma119", "-ecma119_map", "lowercase"};
+// What a reader without Rock Ridge that knows Joliet shows (Linux does so
+// for a disc mounted with "norock"): the long names, no modes.
+const QStringList Joliet = {"-read_fs", "norock"};
 
 struct Listed {
     std::string mode, owner, date;
@@ -91,13 +98,15 @@ protected:
             },
             [](const SharedTree& s) {
                 const fs::path iso = s.folder / "glyphora.iso";
-                return Extract(iso, s.folder / "rock", {}) && Extract(iso, s.folder / "plain", WithoutRockRidge);
+                return Extract(iso, s.folder / "rock", {}) && Extract(iso, s.folder / "plain", WithoutRockRidge) &&
+                       Extract(iso, s.folder / "joliet", Joliet);
             });
         fonts = shared.fonts;
         tree = shared.tree;
         image = shared.folder / "glyphora.iso";
         rock = shared.folder / "rock";
         plain = shared.folder / "plain";
+        joliet = shared.folder / "joliet";
         first = shared.run;
     }
     static void TearDownTestSuite()
@@ -108,7 +117,7 @@ protected:
 
     void SetUp() override { ASSERT_EQ(first.code, 0) << first.out << first.err; }
 
-    static inline fs::path work, fonts, tree, image, rock, plain;
+    static inline fs::path work, fonts, tree, image, rock, plain, joliet;
     static inline ToolRun first;
 };
 
@@ -433,6 +442,141 @@ TEST_F(Disc, VolumeInfoNamesTheDiscAndItsIcon)
     EXPECT_EQ(qAlpha(icon.pixel(32, 32)), 255);
 }
 
+// readelf's report on a file.
+std::string Readelf(const QString& option, const fs::path& file)
+{
+    const ToolRun run = RunTool("readelf", {"-W", option, QString::fromStdString(file.string())});
+    EXPECT_EQ(run.code, 0) << file << run.err;
+    return run.out;
+}
+
+// The program carries the Qt it was built with: the libraries below lib/,
+// found through its RPATH, the plugins and Qt's texts named by qt.conf;
+// everything without symbols. The base system's libraries stay out.
+TEST_F(Disc, ProgramCarriesItsLibrariesStripped)
+{
+    EXPECT_NE(Readelf("-d", rock / "glyphora-starter").find("(RPATH)              Library rpath: [$ORIGIN/lib]"),
+              std::string::npos);
+    std::size_t elfFiles = 0;
+    for (const auto& e : fs::recursive_directory_iterator(rock)) {
+        if (!e.is_regular_file() || ReadBytes(e.path()).rfind("\x7f" "ELF", 0) != 0)
+            continue;
+        ++elfFiles;
+        const std::string sections = Readelf("-S", e.path());
+        EXPECT_EQ(sections.find(" .symtab "), std::string::npos) << e.path() << " is not stripped";
+        EXPECT_EQ(sections.find(" .debug_"), std::string::npos) << e.path() << " carries debugging data";
+    }
+    for (const char* file :
+         {"libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6", "libQt6PrintSupport.so.6", "libQt6DBus.so.6",
+          "libQt6XcbQpa.so.6", "libQt6WaylandClient.so.6", "libicuuc.so.72", "libicudata.so.72",
+          "plugins/platforms/libqxcb.so", "plugins/platforms/libqwayland-generic.so",
+          "plugins/wayland-shell-integration/libxdg-shell.so", "plugins/imageformats/libqgif.so",
+          "plugins/printsupport/libcupsprintersupport.so", "translations/qtbase_de.qm"}) {
+        EXPECT_TRUE(fs::is_regular_file(rock / "lib" / file)) << file;
+    }
+    for (const char* file : {"libc.so.6", "libstdc++.so.6", "libX11.so.6", "libxcb.so.1", "libfontconfig.so.1",
+                             "libfreetype.so.6", "libGL.so.1", "libEGL.so.1"}) {
+        EXPECT_FALSE(fs::exists(rock / "lib" / file)) << file << " is the system's";
+    }
+    EXPECT_GT(elfFiles, 30u);
+    EXPECT_EQ(ReadBytes(rock / "qt.conf"),
+              "[Paths]\nPrefix = lib\nPlugins = plugins\nTranslations = translations\n");
+}
+
+// The process of PID's children, and their children.
+std::vector<pid_t> Descendants(pid_t pid)
+{
+    std::vector<pid_t> found;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "PID (COMMAND) STATE PPID ...": the command may hold blanks and parentheses.
+        const std::string stat = ReadBytes(e.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == pid) {
+            const pid_t child = std::stoi(name);
+            found.push_back(child);
+            for (pid_t below : Descendants(child))
+                found.push_back(below);
+        }
+    }
+    return found;
+}
+
+// The disc started through autorun.sh on a system whose Qt is gone: every Qt
+// library file hidden under an empty file and Qt's plugin folder under an
+// empty folder, in a mount namespace of the test's own. The program comes up
+// (it still runs after a few seconds, with no word from the loader or Qt's
+// plugin loader) with Qt and the platform plugin from the disc. With Rock
+// Ridge and as a reader with Joliet only shows it (no modes); without both,
+// the libraries' names are cut to 8.3 and the program takes the system's.
+TEST_F(Disc, StartsWhereTheSystemHasNoQt)
+{
+    const fs::path systemLibs = "/usr/lib/x86_64-linux-gnu";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "hiding the system's Qt needs root (mount namespaces); CI runs the tests as root";
+    if (QStandardPaths::findExecutable("unshare").isEmpty())
+        GTEST_SKIP() << "unshare (util-linux) is missing";
+    ASSERT_TRUE(fs::exists(systemLibs / "libQt6Core.so.6"));
+
+    const fs::path empty = work / "empty", emptyFolder = work / "empty folder";
+    WriteBytes(empty, "");
+    fs::create_directories(emptyFolder);
+    // Hides the system's Qt, then runs autorun.sh as the desktop would.
+    const std::string hide = "for f in " + systemLibs.string() + "/libQt6*.so.6; do\n"
+                             "  mount --bind \"$1\" \"$f\" || exit 90\n"
+                             "done\n"
+                             "mount --bind \"$2\" " + systemLibs.string() + "/qt6/plugins || exit 90\n"
+                             "exec \"$3/autorun.sh\"\n";
+    for (const fs::path& root : {rock, joliet}) {
+        SCOPED_TRACE(root.filename().string());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* name : {"QT_PLUGIN_PATH", "LD_LIBRARY_PATH", "QT_DEBUG_PLUGINS", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start("unshare", {"-m", "sh", "-c", QString::fromStdString(hide), "sh",
+                                  QString::fromStdString(empty.string()), QString::fromStdString(emptyFolder.string()),
+                                  QString::fromStdString(root.string())});
+        ASSERT_TRUE(process.waitForStarted());
+        const bool ended = process.waitForFinished(4000);
+        std::vector<pid_t> programs;
+        std::string maps;
+        if (!ended)
+            for (pid_t pid : Descendants(static_cast<pid_t>(process.processId()))) {
+                std::error_code ec;
+                if (fs::equivalent(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec),
+                                   root / "glyphora-starter", ec)) {
+                    programs.push_back(pid);
+                    maps += ReadBytes("/proc/" + std::to_string(pid) + "/maps");
+                }
+            }
+        for (pid_t pid : programs)
+            ::kill(pid, SIGKILL);
+        if (!ended && !process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        const std::string err = process.readAllStandardError().toStdString();
+        ASSERT_FALSE(ended) << "ended with " << process.exitCode() << ":\n" << err;
+        EXPECT_EQ(err.find("error while loading shared libraries"), std::string::npos) << err;
+        EXPECT_EQ(err.find("platform plugin"), std::string::npos) << err;
+        ASSERT_EQ(programs.size(), 1u) << "the program runs once";
+        for (const char* file : {"lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6", "lib/libicuuc.so.72",
+                                 "lib/plugins/platforms/libqoffscreen.so"}) {
+            EXPECT_NE(maps.find((root / file).string()), std::string::npos) << file << " not loaded from the disc";
+        }
+    }
+}
+
 // Two fresh runs: the second in another folder, on one thread, over the
 // first one's image.
 TEST_F(Disc, TwoRunsGiveTheSameImageBytes)
@@ -452,8 +596,8 @@ TEST_F(Disc, TwoRunsGiveTheSameImageBytes)
     EXPECT_FALSE(LeftoversBeside(work / "again"));
 }
 
-// Without a working xorriso, neither tree nor image appears, and an earlier
-// tree and image stay as they were.
+// Without strip or a working xorriso, neither tree nor image appears, and an
+// earlier tree and image stay as they were.
 TEST(DiscImage, FailuresLeaveNothingBehind)
 {
     const fs::path work = PrepareFonts("disc-fail");
@@ -468,6 +612,15 @@ TEST(DiscImage, FailuresLeaveNothingBehind)
                                 "echo 'xorriso : FAILURE : no room on the medium' >&2\n"
                                 "exit 32\n");
     fs::permissions(bin / "xorriso", fs::perms::owner_all);
+    // The tools that put the program's libraries on the disc, without xorriso.
+    const fs::path tools = work / "tools";
+    fs::create_directories(tools);
+    for (const char* tool : {"strip", "ldd"}) {
+        const fs::path found = QStandardPaths::findExecutable(tool).toStdString();
+        ASSERT_FALSE(found.empty()) << tool;
+        fs::create_symlink(found, tools / tool);
+        fs::create_symlink(found, bin / tool);
+    }
     fs::create_directories(work / "old/QMSYS");
     WriteBytes(work / "old/QMSYS/EARLIER.TXT", "earlier tree");
 
@@ -476,7 +629,8 @@ TEST(DiscImage, FailuresLeaveNothingBehind)
         QString path;
         const char* message;
     } cases[] = {
-        {"no xorriso", QString::fromStdString((work / "nowhere").string()), "install the Debian package xorriso"},
+        {"no strip", QString::fromStdString((work / "nowhere").string()), "install the Debian package binutils"},
+        {"no xorriso", QString::fromStdString(tools.string()), "install the Debian package xorriso"},
         {"xorriso fails", QString::fromStdString(bin.string()), "no room on the medium"},
     };
     for (const Case& c : cases) {

@@ -218,7 +218,12 @@ void AddProgram(const fs::path& program, const fs::path& root)
     bytes << in.rdbuf();
     if (!in || bytes.str().empty())
         throw Failure("cannot read the program " + program.string());
-    WriteRunnable(root / DiscProgram, bytes.str());
+    if (IsElfFile(program)) {
+        AddProgramWithLibraries(program, root);
+        MakeRunnable(root / DiscProgram);
+    } else {
+        WriteRunnable(root / DiscProgram, bytes.str());
+    }
     WriteRunnable(root / AutorunFile, AutorunScript);
     WriteFile(root / VolumeInfoFile, VolumeInfo());
     QByteArray png;

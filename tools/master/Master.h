@@ -234,11 +234,33 @@ inline constexpr const char* DiscIconFile = "glyphora.png";
 // ISO 9660 volume ids: A-Z, 0-9 and "_"; Joliet keeps 16 characters of them.
 inline constexpr std::size_t MaxVolumeIdLength = 16;
 
+// The program's libraries (Bundle.cpp): the folder beside the program, and
+// the file that points Qt to the plugins and texts in it.
+inline constexpr const char* LibraryFolder = "lib";
+inline constexpr const char* QtConfFile = "qt.conf";
+
+// Whether the file is an ELF program or library.
+bool IsElfFile(const fs::path& file);
+// The path of strip; throws Failure naming its Debian package when it is
+// not installed.
+std::string FindStrip();
+// Copies a program or library without its symbols and debugging data.
+void CopyStripped(const std::string& strip, const fs::path& from, const fs::path& to);
+// Copies the program (an ELF file) stripped into the root as DiscProgram,
+// and below LibraryFolder, stripped, every library it and the Qt plugins it
+// needs load from outside the base system (C and C++ runtime, X11 and
+// libxcb, fontconfig, FreeType, GL), named as the loader looks for them,
+// the plugins in plugins/ and Qt's German texts in translations/; writes
+// QtConfFile beside the program. The program finds the libraries through
+// its RPATH $ORIGIN/lib.
+void AddProgramWithLibraries(const fs::path& program, const fs::path& root);
+
 // The volume id for an edition's name: its letters and digits in upper case,
 // other characters as one "_", cut to MaxVolumeIdLength.
 std::string VolumeId(const std::string& edition);
-// Copies the program into the root as DiscProgram and writes AutorunFile;
-// both get a run bit for everyone who may read them. Adds VolumeInfoFile and
+// Copies the program into the root as DiscProgram (an ELF program with its
+// libraries, see AddProgramWithLibraries) and writes AutorunFile; both get a
+// run bit for everyone who may read them. Adds VolumeInfoFile and
 // DiscIconFile.
 void AddProgram(const fs::path& program, const fs::path& root);
 // The path of xorriso; throws Failure naming its Debian package when it is

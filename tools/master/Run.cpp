@@ -262,6 +262,8 @@ int RunMaster(Options options)
         std::error_code ec;
         if (!fs::is_regular_file(program, ec))
             throw Failure("the program " + program + " is not there; build glyphora-starter or name it with --program");
+        if (IsElfFile(program))
+            FindStrip();
         fs::path image;
         std::string xorriso;
         if (!iso.empty()) {
