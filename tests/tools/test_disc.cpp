@@ -513,8 +513,8 @@ std::vector<pid_t> Descendants(pid_t pid)
 // The disc started through autorun.sh on a system whose Qt is gone: every Qt
 // library file hidden under an empty file and Qt's plugin folder under an
 // empty folder, in a mount namespace of the test's own. The program comes up
-// (it still runs after a few seconds, with no word from the loader or Qt's
-// plugin loader) with Qt and the platform plugin from the disc. With Rock
+// with Qt and the platform plugin from the disc, and keeps running, with no
+// word from the loader or Qt's plugin loader. With Rock
 // Ridge and as a reader with Joliet only shows it (no modes); without both,
 // the libraries' names are cut to 8.3 and the program takes the system's.
 TEST_F(Disc, StartsWhereTheSystemHasNoQt)
@@ -547,10 +547,17 @@ TEST_F(Disc, StartsWhereTheSystemHasNoQt)
                                   QString::fromStdString(empty.string()), QString::fromStdString(emptyFolder.string()),
                                   QString::fromStdString(root.string())});
         ASSERT_TRUE(process.waitForStarted());
-        const bool ended = process.waitForFinished(4000);
+        // Waits until the program has its platform plugin (a slow machine
+        // may take a while), then a moment more, in which it must not end.
+        const std::string plugin = (root / "lib/plugins/platforms/libqoffscreen.so").string();
         std::vector<pid_t> programs;
         std::string maps;
-        if (!ended)
+        bool ended = false;
+        for (int wait = 0; wait < 120 && maps.find(plugin) == std::string::npos; ++wait) {
+            if ((ended = process.waitForFinished(250)))
+                break;
+            programs.clear();
+            maps.clear();
             for (pid_t pid : Descendants(static_cast<pid_t>(process.processId()))) {
                 std::error_code ec;
                 if (fs::equivalent(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec),
@@ -559,6 +566,8 @@ TEST_F(Disc, StartsWhereTheSystemHasNoQt)
                     maps += ReadBytes("/proc/" + std::to_string(pid) + "/maps");
                 }
             }
+        }
+        ended = ended || process.waitForFinished(1500);
         for (pid_t pid : programs)
             ::kill(pid, SIGKILL);
         if (!ended && !process.waitForFinished(5000)) {
