@@ -586,6 +586,75 @@ TEST_F(Disc, StartsWhereTheSystemHasNoQt)
     }
 }
 
+// The COFF symbol table of a Windows program: its place and its count.
+std::pair<std::uint32_t, std::uint32_t> CoffSymbols(const std::string& exe)
+{
+    auto le32 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(exe.at(at))) | std::uint32_t(std::uint8_t(exe.at(at + 1))) << 8 |
+               std::uint32_t(std::uint8_t(exe.at(at + 2))) << 16 | std::uint32_t(std::uint8_t(exe.at(at + 3))) << 24;
+    };
+    const std::size_t pe = le32(0x3c);
+    EXPECT_EQ(exe.substr(pe, 4), std::string("PE\0\0", 4));
+    return {le32(pe + 4 + 8), le32(pe + 4 + 12)};
+}
+
+// With --windows-program the Windows program lies in the root under a name
+// that ISO 9660 level 1 and Joliet keep, stripped, with AUTORUN.INF and its
+// icon; the shared disc, mastered without it, has none of them.
+TEST_F(Disc, WindowsProgramWithAutorunInfAndIcon)
+{
+    for (const char* name : {"GLYPHORA.EXE", "AUTORUN.INF", "GLYPHORA.ICO"}) {
+        EXPECT_FALSE(fs::exists(tree / name)) << name;
+    }
+    const QString gcc = QStandardPaths::findExecutable("x86_64-w64-mingw32-gcc");
+    if (gcc.isEmpty())
+        GTEST_SKIP() << "no MinGW compiler (gcc-mingw-w64-x86-64) for a Windows program";
+    // A small Windows program with its symbols.
+    WriteBytes(work / "tiny.c", "int main(void) { return 0; }\n");
+    const ToolRun compile = RunTool(gcc, {"-g", "-o", QString::fromStdString((work / "tiny.exe").string()),
+                                          QString::fromStdString((work / "tiny.c").string())});
+    ASSERT_EQ(compile.code, 0) << compile.err;
+    ASSERT_NE(CoffSymbols(ReadBytes(work / "tiny.exe")).second, 0u) << "the program to strip has symbols";
+
+    const fs::path out = work / "windows", iso = work / "windows.iso";
+    const ToolRun run = RunMaster({"--out", QString::fromStdString(out.string()), "--fonts",
+                                   QString::fromStdString(fonts.string()), "--windows-program",
+                                   QString::fromStdString((work / "tiny.exe").string()), "--iso",
+                                   QString::fromStdString(iso.string())});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string exe = ReadBytes(out / "GLYPHORA.EXE");
+    ASSERT_EQ(exe.rfind("MZ", 0), 0u);
+    EXPECT_EQ(CoffSymbols(exe), (std::pair<std::uint32_t, std::uint32_t>{0, 0})) << "not stripped";
+    EXPECT_EQ(ReadBytes(out / "AUTORUN.INF"), "[autorun]\r\nopen=GLYPHORA.EXE\r\nicon=GLYPHORA.ICO\r\n"
+                                              "label=Glyphora Starter Edition\r\n");
+    // An icon file of 32-bit pictures in the sizes Windows shows.
+    const std::string ico = ReadBytes(out / "GLYPHORA.ICO");
+    ASSERT_GE(ico.size(), 6u + 3 * 16);
+    EXPECT_EQ(ico.substr(0, 6), std::string("\0\0\1\0\3\0", 6));
+    std::set<int> sizes;
+    for (int i = 0; i < 3; ++i) {
+        const std::string entry = ico.substr(6 + 16 * i, 16);
+        sizes.insert(std::uint8_t(entry[0]));
+        EXPECT_EQ(std::uint8_t(entry[6]), 32) << "bits per pixel";
+        const std::uint32_t offset = std::uint8_t(entry[12]) | std::uint8_t(entry[13]) << 8 |
+                                     std::uint8_t(entry[14]) << 16 | std::uint32_t(std::uint8_t(entry[15])) << 24;
+        ASSERT_LT(offset, ico.size());
+        EXPECT_EQ(std::uint8_t(ico[offset]), 40) << "a bitmap header";
+    }
+    EXPECT_EQ(sizes, (std::set<int>{16, 32, 48}));
+
+    // The names as Windows reads them (Joliet) and as a reader of plain ISO
+    // 9660 does.
+    for (const QStringList& readFs : {Joliet, QStringList{"-read_fs", "ecma119"}}) {
+        SCOPED_TRACE(readFs.join(' ').toStdString());
+        const std::map<std::string, Listed> listed = ListImage(iso, readFs);
+        for (const char* name : {"/GLYPHORA.EXE", "/AUTORUN.INF", "/GLYPHORA.ICO"}) {
+            ASSERT_TRUE(listed.count(name)) << name;
+            EXPECT_EQ(listed.at(name).size, fs::file_size(out / (name + 1)));
+        }
+    }
+}
+
 // Two fresh runs: the second in another folder, on one thread, over the
 // first one's image.
 TEST_F(Disc, TwoRunsGiveTheSameImageBytes)

@@ -112,11 +112,11 @@ bool IsElfFile(const fs::path& file)
     return in && std::string(magic, 4) == "\x7f" "ELF";
 }
 
-void CopyStripped(const std::string& strip, const fs::path& from, const fs::path& to)
+void CopyStripped(const std::string& strip, const fs::path& from, const fs::path& to, StripLevel level)
 {
     std::error_code ec;
     fs::create_directories(to.parent_path(), ec);
-    Run(strip, {"--strip-unneeded", "-o", QString::fromStdString(to.string()), QString::fromStdString(from.string())},
+    Run(strip, {level == StripLevel::All ? "--strip-all" : "--strip-unneeded", "-o", QString::fromStdString(to.string()), QString::fromStdString(from.string())},
         from.string());
     // strip keeps the mode of the original; on the disc, reading is enough
     // for a library.

@@ -11,8 +11,10 @@
 #include <QStringList>
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace master {
 
@@ -163,6 +165,78 @@ void WriteRunnable(const fs::path& path, const std::string& bytes)
     MakeRunnable(path);
 }
 
+// Little-endian numbers for the icon file.
+void Put16(std::string& out, unsigned value)
+{
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+
+void Put32(std::string& out, std::uint32_t value)
+{
+    Put16(out, value & 0xffff);
+    Put16(out, value >> 16);
+}
+
+// A Windows icon file with the pictures as 32-bit bitmaps (alpha in the
+// pixels, and the AND mask older Windows versions use): every Windows
+// version shows them.
+std::string IconFile(const std::vector<QImage>& pictures)
+{
+    std::vector<std::string> bitmaps;
+    for (const QImage& picture : pictures) {
+        const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+        const int size = image.width();
+        std::string bmp;
+        Put32(bmp, 40);       // BITMAPINFOHEADER
+        Put32(bmp, size);
+        Put32(bmp, 2 * size); // the pixels and the mask
+        Put16(bmp, 1);
+        Put16(bmp, 32);
+        Put32(bmp, 0);        // BI_RGB
+        const std::uint32_t maskRow = ((size + 31) / 32) * 4;
+        Put32(bmp, size * size * 4 + maskRow * size);
+        for (int i = 0; i < 4; ++i)
+            Put32(bmp, 0);
+        for (int y = size - 1; y >= 0; --y) // bottom row first
+            for (int x = 0; x < size; ++x) {
+                const QRgb p = image.pixel(x, y);
+                bmp += static_cast<char>(qBlue(p));
+                bmp += static_cast<char>(qGreen(p));
+                bmp += static_cast<char>(qRed(p));
+                bmp += static_cast<char>(qAlpha(p));
+            }
+        for (int y = size - 1; y >= 0; --y) {
+            std::string row(maskRow, '\0');
+            for (int x = 0; x < size; ++x)
+                if (qAlpha(image.pixel(x, y)) < 128)
+                    row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            bmp += row;
+        }
+        bitmaps.push_back(bmp);
+    }
+    std::string ico;
+    Put16(ico, 0);
+    Put16(ico, 1); // an icon
+    Put16(ico, static_cast<unsigned>(bitmaps.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(bitmaps.size());
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const int size = pictures[i].width();
+        ico += static_cast<char>(size >= 256 ? 0 : size);
+        ico += static_cast<char>(size >= 256 ? 0 : size);
+        ico += '\0'; // no palette
+        ico += '\0';
+        Put16(ico, 1);
+        Put16(ico, 32);
+        Put32(ico, static_cast<std::uint32_t>(bitmaps[i].size()));
+        Put32(ico, offset);
+        offset += static_cast<std::uint32_t>(bitmaps[i].size());
+    }
+    for (const std::string& bmp : bitmaps)
+        ico += bmp;
+    return ico;
+}
+
 } // namespace
 
 QImage DiscIcon(int size)
@@ -232,6 +306,28 @@ void AddProgram(const fs::path& program, const fs::path& root)
     if (!DiscIcon(64).save(&buffer, "PNG"))
         throw Failure("cannot draw the disc's icon");
     WriteFile(root / DiscIconFile, png.toStdString());
+}
+
+std::string FindWindowsStrip(const fs::path& program)
+{
+    std::ifstream in(program, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, sizeof magic);
+    if (!in || magic[0] != 'M' || magic[1] != 'Z')
+        throw Failure("the Windows program " + program.string() + " is no Windows program");
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-strip"));
+    if (found.isEmpty())
+        throw Failure("x86_64-w64-mingw32-strip is needed for the Windows program and was not found; install "
+                      "the Debian package binutils-mingw-w64-x86-64");
+    return found.toStdString();
+}
+
+void AddWindowsProgram(const std::string& strip, const fs::path& program, const fs::path& root)
+{
+    CopyStripped(strip, program, root / WindowsProgram, StripLevel::All);
+    WriteFile(root / WindowsIcon, IconFile({DiscIcon(48), DiscIcon(32), DiscIcon(16)}));
+    WriteFile(root / WindowsAutorun, std::string("[autorun]\r\n") + "open=" + WindowsProgram + "\r\n" +
+                                         "icon=" + WindowsIcon + "\r\n" + "label=" + EditionName + "\r\n");
 }
 
 std::string FindXorriso()

@@ -204,6 +204,7 @@ struct Options {
     int jobs = 0;                         // --jobs; 0: one thread per core
     std::string program;                  // --program; empty: the glyphora-starter beside the tool
     std::string iso;                      // --iso; empty: no disc image
+    std::string windowsProgram;           // --windows-program; empty: none on the disc
 };
 
 // The command line read: the options to run with, or none when the tool ends
@@ -231,6 +232,12 @@ inline constexpr const char* AutorunFile = "autorun.sh";
 // The disc's name and icon for file managers, and the icon itself.
 inline constexpr const char* VolumeInfoFile = ".xdg-volume-info";
 inline constexpr const char* DiscIconFile = "glyphora.png";
+// The Windows program in the root under a name that ISO 9660 level 1 and
+// Joliet keep as it is, with its icon and the file that makes Windows start
+// it when the disc is inserted.
+inline constexpr const char* WindowsProgram = "GLYPHORA.EXE";
+inline constexpr const char* WindowsIcon = "GLYPHORA.ICO";
+inline constexpr const char* WindowsAutorun = "AUTORUN.INF";
 // ISO 9660 volume ids: A-Z, 0-9 and "_"; Joliet keeps 16 characters of them.
 inline constexpr std::size_t MaxVolumeIdLength = 16;
 
@@ -244,8 +251,12 @@ bool IsElfFile(const fs::path& file);
 // The path of strip; throws Failure naming its Debian package when it is
 // not installed.
 std::string FindStrip();
-// Copies a program or library without its symbols and debugging data.
-void CopyStripped(const std::string& strip, const fs::path& from, const fs::path& to);
+// Copies a program or library without its symbols and debugging data:
+// Unneeded keeps the symbols other files link against (an ELF file keeps its
+// dynamic symbols either way); All, for a Windows program, drops every one.
+enum class StripLevel { Unneeded, All };
+void CopyStripped(const std::string& strip, const fs::path& from, const fs::path& to,
+                  StripLevel level = StripLevel::Unneeded);
 // Copies the program (an ELF file) stripped into the root as DiscProgram,
 // and below LibraryFolder, stripped, every library it and the Qt plugins it
 // needs load from outside the base system (C and C++ runtime, X11 and
@@ -263,6 +274,13 @@ std::string VolumeId(const std::string& edition);
 // run bit for everyone who may read them. Adds VolumeInfoFile and
 // DiscIconFile.
 void AddProgram(const fs::path& program, const fs::path& root);
+// The strip of the MinGW tools, for the Windows program; throws Failure
+// naming its Debian package when it is not installed, or when the file is no
+// Windows program.
+std::string FindWindowsStrip(const fs::path& program);
+// Copies the Windows program stripped into the root as WindowsProgram and
+// writes WindowsIcon and WindowsAutorun.
+void AddWindowsProgram(const std::string& strip, const fs::path& program, const fs::path& root);
 // The path of xorriso; throws Failure naming its Debian package when it is
 // not installed.
 std::string FindXorriso();
