@@ -22,6 +22,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QStandardPaths>
+
+#include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <regex>
@@ -32,6 +36,9 @@ namespace {
 using namespace master_test;
 
 const QStringList WithoutRockRidge = {"-read_fs", "ecma119", "-ecma119_map", "lowercase"};
+// What a reader without Rock Ridge that knows Joliet shows (Linux does so
+// for a disc mounted with "norock"): the long names, no modes.
+const QStringList Joliet = {"-read_fs", "norock"};
 
 struct Listed {
     std::string mode, owner, date;
@@ -91,13 +98,15 @@ protected:
             },
             [](const SharedTree& s) {
                 const fs::path iso = s.folder / "glyphora.iso";
-                return Extract(iso, s.folder / "rock", {}) && Extract(iso, s.folder / "plain", WithoutRockRidge);
+                return Extract(iso, s.folder / "rock", {}) && Extract(iso, s.folder / "plain", WithoutRockRidge) &&
+                       Extract(iso, s.folder / "joliet", Joliet);
             });
         fonts = shared.fonts;
         tree = shared.tree;
         image = shared.folder / "glyphora.iso";
         rock = shared.folder / "rock";
         plain = shared.folder / "plain";
+        joliet = shared.folder / "joliet";
         first = shared.run;
     }
     static void TearDownTestSuite()
@@ -108,7 +117,7 @@ protected:
 
     void SetUp() override { ASSERT_EQ(first.code, 0) << first.out << first.err; }
 
-    static inline fs::path work, fonts, tree, image, rock, plain;
+    static inline fs::path work, fonts, tree, image, rock, plain, joliet;
     static inline ToolRun first;
 };
 
@@ -282,23 +291,32 @@ TEST_F(Disc, ProgramRunsOnTheDiscWithAndWithoutRockRidge)
     }
 }
 
+// A stand-in for the program that runs Body, with the run bit for everyone
+// but where Runnable is false.
+void WriteProgram(const fs::path& path, const std::string& body, bool runnable = true)
+{
+    WriteBytes(path, "#!/bin/sh\n" + body);
+    fs::permissions(path, runnable ? fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                         fs::perms::others_read | fs::perms::others_exec
+                                   : fs::perms::owner_read | fs::perms::owner_write);
+}
+
 // autorun.sh starts the program beside it whatever the folder is called and
-// however the script is called; its parameters go to the program.
+// however the script is called, under its short name where the disc shows
+// no long names; its parameters go to the program, its exit code comes back.
 TEST_F(Disc, AutorunStartsTheProgramBesideIt)
 {
     const fs::path mounts = work / "mounts";
     const fs::path disc = mounts / "Disc 1 'x' $HOME * \\n";
     const fs::path dashed = mounts / "-n";
+    const fs::path shortNames = mounts / "plain";
     const fs::path report = work / "started.txt";
-    for (const fs::path& folder : {disc, dashed}) {
+    // A stand-in that tells how it was started.
+    const std::string tell = "printf '%s\\n' \"$0\" \"$@\" > \"$GLYPHORA_REPORT\"\nexit 3\n";
+    for (const fs::path& folder : {disc, dashed, shortNames}) {
         fs::create_directories(folder);
-        fs::copy_file(rock / "autorun.sh", folder / "autorun.sh");
-        // A stand-in that tells how it was started.
-        WriteBytes(folder / "glyphora-starter",
-                   "#!/bin/sh\nprintf '%s\\n' \"$0\" \"$@\" > \"$GLYPHORA_REPORT\"\n");
-        fs::permissions(folder / "glyphora-starter", fs::perms::owner_all | fs::perms::group_read |
-                                                         fs::perms::group_exec | fs::perms::others_read |
-                                                         fs::perms::others_exec);
+        fs::copy_file((folder == shortNames ? plain : rock) / "autorun.sh", folder / "autorun.sh");
+        WriteProgram(folder / (folder == shortNames ? "glyphora" : "glyphora-starter"), tell);
     }
     const struct Call {
         const char* how;
@@ -308,11 +326,14 @@ TEST_F(Disc, AutorunStartsTheProgramBesideIt)
         fs::path started;     // the program the script must have started
         qsizetype shellArgs;  // leading arguments that are the shell's
     } calls[] = {
-        {"absolute path", QString::fromStdString((disc / "autorun.sh").string()), {"/NI"}, work, disc, 0},
+        {"absolute path", QString::fromStdString((disc / "autorun.sh").string()), {"/NI"}, work,
+         disc / "glyphora-starter", 0},
         {"from another folder", QString::fromStdString((disc.filename() / "autorun.sh").string()), {}, mounts,
-         disc, 0},
-        {"through sh in its folder", "/bin/sh", {"autorun.sh", "E:/"}, disc, disc, 1},
-        {"folder starting with a dash", "/bin/sh", {"--", "-n/autorun.sh", "x"}, mounts, dashed, 2},
+         disc / "glyphora-starter", 0},
+        {"through sh in its folder", "/bin/sh", {"autorun.sh", "E:/"}, disc, disc / "glyphora-starter", 1},
+        {"folder starting with a dash", "/bin/sh", {"--", "-n/autorun.sh", "x"}, mounts,
+         dashed / "glyphora-starter", 2},
+        {"short names only", "/bin/sh", {"plain/autorun.sh", "a b"}, mounts, shortNames / "glyphora", 1},
     };
     for (const Call& c : calls) {
         SCOPED_TRACE(c.how);
@@ -324,17 +345,313 @@ TEST_F(Disc, AutorunStartsTheProgramBesideIt)
         process.setWorkingDirectory(QString::fromStdString(c.workDir.string()));
         process.start(c.program, c.args);
         ASSERT_TRUE(process.waitForFinished(10000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 3) << process.readAllStandardError().toStdString();
         std::istringstream lines(ReadBytes(report));
         std::string started;
         std::getline(lines, started);
         const fs::path startedPath = fs::path(started).is_absolute() ? fs::path(started) : c.workDir / started;
-        EXPECT_TRUE(fs::exists(startedPath) && fs::equivalent(startedPath, c.started / "glyphora-starter"))
-            << started;
+        EXPECT_TRUE(fs::exists(startedPath) && fs::equivalent(startedPath, c.started)) << started;
         QStringList passed;
         for (std::string arg; std::getline(lines, arg);)
             passed << QString::fromStdString(arg);
         EXPECT_EQ(passed, c.args.mid(c.shellArgs));
+    }
+}
+
+// When the program cannot start, autorun.sh says why on standard error and,
+// on a desktop, through the first dialog tool it finds; the exit code stays.
+TEST_F(Disc, AutorunShowsWhyTheProgramCannotStart)
+{
+    const fs::path disc = work / "broken disc";
+    const fs::path tools = work / "dialog tools";
+    const fs::path called = work / "dialog.txt";
+    fs::create_directories(disc);
+    fs::copy_file(rock / "autorun.sh", disc / "autorun.sh");
+    const std::string loaderError = "error while loading shared libraries: libQt6Core.so.6: cannot open "
+                                    "shared object file: No such file or directory";
+    const struct Case {
+        const char* name;
+        std::vector<const char*> tools; // fake dialog tools on PATH before the system's
+        bool desktop;
+        bool runnable;
+        int code;
+        const char* shown;  // the tool that must have been called; none: no window
+        const char* reason; // in the message
+    } cases[] = {
+        {"missing library, zenity first", {"xmessage", "kdialog", "zenity"}, true, true, 127, "zenity",
+         "libQt6Core.so.6"},
+        {"missing library, kdialog", {"xmessage", "kdialog"}, true, true, 127, "kdialog", "libQt6Core.so.6"},
+        {"missing library, xmessage", {"xmessage"}, true, true, 127, "xmessage", "libQt6Core.so.6"},
+        {"no run bit", {"zenity"}, true, false, 126, "zenity", "glyphora-starter"},
+        {"no desktop", {"zenity"}, false, true, 127, nullptr, "libQt6Core.so.6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(tools);
+        fs::create_directories(tools);
+        fs::remove(called);
+        // Each tool writes its name, its arguments and its input.
+        for (const char* tool : c.tools)
+            WriteProgram(tools / tool, std::string("{ echo ") + tool + "; printf '%s\\n' \"$@\"; [ -t 0 ] || cat; } > \"" +
+                                           called.string() + "\"\n");
+        WriteProgram(disc / "glyphora-starter", "echo \"$0: " + loaderError + "\" >&2\nexit 127\n", c.runnable);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("PATH", QString::fromStdString(tools.string()) + ":/usr/bin:/bin");
+        environment.insert("LANG", "C");
+        environment.remove("LC_ALL");
+        environment.remove("LC_MESSAGES");
+        environment.remove("WAYLAND_DISPLAY");
+        if (c.desktop)
+            environment.insert("DISPLAY", ":77");
+        else
+            environment.remove("DISPLAY");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start("/bin/sh", {QString::fromStdString((disc / "autorun.sh").string())});
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitCode(), c.code);
+        const std::string err = process.readAllStandardError().toStdString();
+        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find("Glyphora Starter cannot start."), std::string::npos) << err;
+        const std::string shown = ReadBytes(called);
+        if (!c.shown) {
+            EXPECT_EQ(shown, "");
+            continue;
+        }
+        EXPECT_EQ(shown.rfind(std::string(c.shown) + "\n", 0), 0u) << shown;
+        EXPECT_NE(shown.find("Glyphora Starter cannot start.\n"), std::string::npos) << shown;
+        EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    }
+}
+
+// The name and icon file managers show for the disc.
+TEST_F(Disc, VolumeInfoNamesTheDiscAndItsIcon)
+{
+    const std::string info = ReadBytes(rock / ".xdg-volume-info");
+    EXPECT_EQ(info.rfind("[Volume Info]\n", 0), 0u) << info;
+    EXPECT_NE(info.find("\nName=Glyphora Starter Edition\n"), std::string::npos) << info;
+    std::smatch file;
+    ASSERT_TRUE(std::regex_search(info, file, std::regex("\nIconFile=([^\n]+)\n"))) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("\nIcon=[^\n]+\n"))) << info;
+    const QImage icon(QString::fromStdString((rock / file[1].str()).string()));
+    ASSERT_FALSE(icon.isNull()) << file[1];
+    EXPECT_EQ(icon.size(), QSize(64, 64));
+    EXPECT_TRUE(icon.hasAlphaChannel());
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0) << "the corners are transparent";
+    EXPECT_EQ(qAlpha(icon.pixel(32, 32)), 255);
+}
+
+// readelf's report on a file.
+std::string Readelf(const QString& option, const fs::path& file)
+{
+    const ToolRun run = RunTool("readelf", {"-W", option, QString::fromStdString(file.string())});
+    EXPECT_EQ(run.code, 0) << file << run.err;
+    return run.out;
+}
+
+// The program carries the Qt it was built with: the libraries below lib/,
+// found through its RPATH, the plugins and Qt's texts named by qt.conf;
+// everything without symbols. The base system's libraries stay out.
+TEST_F(Disc, ProgramCarriesItsLibrariesStripped)
+{
+    EXPECT_NE(Readelf("-d", rock / "glyphora-starter").find("(RPATH)              Library rpath: [$ORIGIN/lib]"),
+              std::string::npos);
+    std::size_t elfFiles = 0;
+    for (const auto& e : fs::recursive_directory_iterator(rock)) {
+        if (!e.is_regular_file() || ReadBytes(e.path()).rfind("\x7f" "ELF", 0) != 0)
+            continue;
+        ++elfFiles;
+        const std::string sections = Readelf("-S", e.path());
+        EXPECT_EQ(sections.find(" .symtab "), std::string::npos) << e.path() << " is not stripped";
+        EXPECT_EQ(sections.find(" .debug_"), std::string::npos) << e.path() << " carries debugging data";
+    }
+    for (const char* file :
+         {"libQt6Core.so.6", "libQt6Gui.so.6", "libQt6Widgets.so.6", "libQt6PrintSupport.so.6", "libQt6DBus.so.6",
+          "libQt6XcbQpa.so.6", "libQt6WaylandClient.so.6", "libicuuc.so.72", "libicudata.so.72",
+          "plugins/platforms/libqxcb.so", "plugins/platforms/libqwayland-generic.so",
+          "plugins/wayland-shell-integration/libxdg-shell.so", "plugins/imageformats/libqgif.so",
+          "plugins/printsupport/libcupsprintersupport.so", "translations/qtbase_de.qm"}) {
+        EXPECT_TRUE(fs::is_regular_file(rock / "lib" / file)) << file;
+    }
+    for (const char* file : {"libc.so.6", "libstdc++.so.6", "libX11.so.6", "libxcb.so.1", "libfontconfig.so.1",
+                             "libfreetype.so.6", "libGL.so.1", "libEGL.so.1"}) {
+        EXPECT_FALSE(fs::exists(rock / "lib" / file)) << file << " is the system's";
+    }
+    EXPECT_GT(elfFiles, 30u);
+    EXPECT_EQ(ReadBytes(rock / "qt.conf"),
+              "[Paths]\nPrefix = lib\nPlugins = plugins\nTranslations = translations\n");
+}
+
+// The process of PID's children, and their children.
+std::vector<pid_t> Descendants(pid_t pid)
+{
+    std::vector<pid_t> found;
+    for (const auto& e : fs::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        // "PID (COMMAND) STATE PPID ...": the command may hold blanks and parentheses.
+        const std::string stat = ReadBytes(e.path() / "stat");
+        const std::size_t close = stat.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(stat.substr(close + 1));
+        std::string state;
+        pid_t parent = 0;
+        rest >> state >> parent;
+        if (parent == pid) {
+            const pid_t child = std::stoi(name);
+            found.push_back(child);
+            for (pid_t below : Descendants(child))
+                found.push_back(below);
+        }
+    }
+    return found;
+}
+
+// The disc started through autorun.sh on a system whose Qt is gone: every Qt
+// library file hidden under an empty file and Qt's plugin folder under an
+// empty folder, in a mount namespace of the test's own. The program comes up
+// with Qt and the platform plugin from the disc, and keeps running, with no
+// word from the loader or Qt's plugin loader. With Rock
+// Ridge and as a reader with Joliet only shows it (no modes); without both,
+// the libraries' names are cut to 8.3 and the program takes the system's.
+TEST_F(Disc, StartsWhereTheSystemHasNoQt)
+{
+    const fs::path systemLibs = "/usr/lib/x86_64-linux-gnu";
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "hiding the system's Qt needs root (mount namespaces); CI runs the tests as root";
+    if (QStandardPaths::findExecutable("unshare").isEmpty())
+        GTEST_SKIP() << "unshare (util-linux) is missing";
+    ASSERT_TRUE(fs::exists(systemLibs / "libQt6Core.so.6"));
+
+    const fs::path empty = work / "empty", emptyFolder = work / "empty folder";
+    WriteBytes(empty, "");
+    fs::create_directories(emptyFolder);
+    // Hides the system's Qt, then runs autorun.sh as the desktop would.
+    const std::string hide = "for f in " + systemLibs.string() + "/libQt6*.so.6; do\n"
+                             "  mount --bind \"$1\" \"$f\" || exit 90\n"
+                             "done\n"
+                             "mount --bind \"$2\" " + systemLibs.string() + "/qt6/plugins || exit 90\n"
+                             "exec \"$3/autorun.sh\"\n";
+    for (const fs::path& root : {rock, joliet}) {
+        SCOPED_TRACE(root.filename().string());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        for (const char* name : {"QT_PLUGIN_PATH", "LD_LIBRARY_PATH", "QT_DEBUG_PLUGINS", "DISPLAY", "WAYLAND_DISPLAY"})
+            environment.remove(name);
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start("unshare", {"-m", "sh", "-c", QString::fromStdString(hide), "sh",
+                                  QString::fromStdString(empty.string()), QString::fromStdString(emptyFolder.string()),
+                                  QString::fromStdString(root.string())});
+        ASSERT_TRUE(process.waitForStarted());
+        // Waits until the program has its platform plugin (a slow machine
+        // may take a while), then a moment more, in which it must not end.
+        const std::string plugin = (root / "lib/plugins/platforms/libqoffscreen.so").string();
+        std::vector<pid_t> programs;
+        std::string maps;
+        bool ended = false;
+        for (int wait = 0; wait < 120 && maps.find(plugin) == std::string::npos; ++wait) {
+            if ((ended = process.waitForFinished(250)))
+                break;
+            programs.clear();
+            maps.clear();
+            for (pid_t pid : Descendants(static_cast<pid_t>(process.processId()))) {
+                std::error_code ec;
+                if (fs::equivalent(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec),
+                                   root / "glyphora-starter", ec)) {
+                    programs.push_back(pid);
+                    maps += ReadBytes("/proc/" + std::to_string(pid) + "/maps");
+                }
+            }
+        }
+        ended = ended || process.waitForFinished(1500);
+        for (pid_t pid : programs)
+            ::kill(pid, SIGKILL);
+        if (!ended && !process.waitForFinished(5000)) {
+            process.kill();
+            process.waitForFinished();
+        }
+        const std::string err = process.readAllStandardError().toStdString();
+        ASSERT_FALSE(ended) << "ended with " << process.exitCode() << ":\n" << err;
+        EXPECT_EQ(err.find("error while loading shared libraries"), std::string::npos) << err;
+        EXPECT_EQ(err.find("platform plugin"), std::string::npos) << err;
+        ASSERT_EQ(programs.size(), 1u) << "the program runs once";
+        for (const char* file : {"lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6", "lib/libicuuc.so.72",
+                                 "lib/plugins/platforms/libqoffscreen.so"}) {
+            EXPECT_NE(maps.find((root / file).string()), std::string::npos) << file << " not loaded from the disc";
+        }
+    }
+}
+
+// The COFF symbol table of a Windows program: its place and its count.
+std::pair<std::uint32_t, std::uint32_t> CoffSymbols(const std::string& exe)
+{
+    auto le32 = [&](std::size_t at) {
+        return std::uint32_t(std::uint8_t(exe.at(at))) | std::uint32_t(std::uint8_t(exe.at(at + 1))) << 8 |
+               std::uint32_t(std::uint8_t(exe.at(at + 2))) << 16 | std::uint32_t(std::uint8_t(exe.at(at + 3))) << 24;
+    };
+    const std::size_t pe = le32(0x3c);
+    EXPECT_EQ(exe.substr(pe, 4), std::string("PE\0\0", 4));
+    return {le32(pe + 4 + 8), le32(pe + 4 + 12)};
+}
+
+// With --windows-program the Windows program lies in the root under a name
+// that ISO 9660 level 1 and Joliet keep, stripped, with AUTORUN.INF and its
+// icon; the shared disc, mastered without it, has none of them.
+TEST_F(Disc, WindowsProgramWithAutorunInfAndIcon)
+{
+    for (const char* name : {"GLYPHORA.EXE", "AUTORUN.INF", "GLYPHORA.ICO"}) {
+        EXPECT_FALSE(fs::exists(tree / name)) << name;
+    }
+    const QString gcc = QStandardPaths::findExecutable("x86_64-w64-mingw32-gcc");
+    if (gcc.isEmpty())
+        GTEST_SKIP() << "no MinGW compiler (gcc-mingw-w64-x86-64) for a Windows program";
+    // A small Windows program with its symbols.
+    WriteBytes(work / "tiny.c", "int main(void) { return 0; }\n");
+    const ToolRun compile = RunTool(gcc, {"-g", "-o", QString::fromStdString((work / "tiny.exe").string()),
+                                          QString::fromStdString((work / "tiny.c").string())});
+    ASSERT_EQ(compile.code, 0) << compile.err;
+    ASSERT_NE(CoffSymbols(ReadBytes(work / "tiny.exe")).second, 0u) << "the program to strip has symbols";
+
+    const fs::path out = work / "windows", iso = work / "windows.iso";
+    const ToolRun run = RunMaster({"--out", QString::fromStdString(out.string()), "--fonts",
+                                   QString::fromStdString(fonts.string()), "--windows-program",
+                                   QString::fromStdString((work / "tiny.exe").string()), "--iso",
+                                   QString::fromStdString(iso.string())});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::string exe = ReadBytes(out / "GLYPHORA.EXE");
+    ASSERT_EQ(exe.rfind("MZ", 0), 0u);
+    EXPECT_EQ(CoffSymbols(exe), (std::pair<std::uint32_t, std::uint32_t>{0, 0})) << "not stripped";
+    EXPECT_EQ(ReadBytes(out / "AUTORUN.INF"), "[autorun]\r\nopen=GLYPHORA.EXE\r\nicon=GLYPHORA.ICO\r\n"
+                                              "label=Glyphora Starter Edition\r\n");
+    // An icon file of 32-bit pictures in the sizes Windows shows.
+    const std::string ico = ReadBytes(out / "GLYPHORA.ICO");
+    ASSERT_GE(ico.size(), 6u + 3 * 16);
+    EXPECT_EQ(ico.substr(0, 6), std::string("\0\0\1\0\3\0", 6));
+    std::set<int> sizes;
+    for (int i = 0; i < 3; ++i) {
+        const std::string entry = ico.substr(6 + 16 * i, 16);
+        sizes.insert(std::uint8_t(entry[0]));
+        EXPECT_EQ(std::uint8_t(entry[6]), 32) << "bits per pixel";
+        const std::uint32_t offset = std::uint8_t(entry[12]) | std::uint8_t(entry[13]) << 8 |
+                                     std::uint8_t(entry[14]) << 16 | std::uint32_t(std::uint8_t(entry[15])) << 24;
+        ASSERT_LT(offset, ico.size());
+        EXPECT_EQ(std::uint8_t(ico[offset]), 40) << "a bitmap header";
+    }
+    EXPECT_EQ(sizes, (std::set<int>{16, 32, 48}));
+
+    // The names as Windows reads them (Joliet) and as a reader of plain ISO
+    // 9660 does.
+    for (const QStringList& readFs : {Joliet, QStringList{"-read_fs", "ecma119"}}) {
+        SCOPED_TRACE(readFs.join(' ').toStdString());
+        const std::map<std::string, Listed> listed = ListImage(iso, readFs);
+        for (const char* name : {"/GLYPHORA.EXE", "/AUTORUN.INF", "/GLYPHORA.ICO"}) {
+            ASSERT_TRUE(listed.count(name)) << name;
+            EXPECT_EQ(listed.at(name).size, fs::file_size(out / (name + 1)));
+        }
     }
 }
 
@@ -357,8 +674,8 @@ TEST_F(Disc, TwoRunsGiveTheSameImageBytes)
     EXPECT_FALSE(LeftoversBeside(work / "again"));
 }
 
-// Without a working xorriso, neither tree nor image appears, and an earlier
-// tree and image stay as they were.
+// Without strip or a working xorriso, neither tree nor image appears, and an
+// earlier tree and image stay as they were.
 TEST(DiscImage, FailuresLeaveNothingBehind)
 {
     const fs::path work = PrepareFonts("disc-fail");
@@ -373,6 +690,15 @@ TEST(DiscImage, FailuresLeaveNothingBehind)
                                 "echo 'xorriso : FAILURE : no room on the medium' >&2\n"
                                 "exit 32\n");
     fs::permissions(bin / "xorriso", fs::perms::owner_all);
+    // The tools that put the program's libraries on the disc, without xorriso.
+    const fs::path tools = work / "tools";
+    fs::create_directories(tools);
+    for (const char* tool : {"strip", "ldd"}) {
+        const fs::path found = QStandardPaths::findExecutable(tool).toStdString();
+        ASSERT_FALSE(found.empty()) << tool;
+        fs::create_symlink(found, tools / tool);
+        fs::create_symlink(found, bin / tool);
+    }
     fs::create_directories(work / "old/QMSYS");
     WriteBytes(work / "old/QMSYS/EARLIER.TXT", "earlier tree");
 
@@ -381,7 +707,8 @@ TEST(DiscImage, FailuresLeaveNothingBehind)
         QString path;
         const char* message;
     } cases[] = {
-        {"no xorriso", QString::fromStdString((work / "nowhere").string()), "install the Debian package xorriso"},
+        {"no strip", QString::fromStdString((work / "nowhere").string()), "install the Debian package binutils"},
+        {"no xorriso", QString::fromStdString(tools.string()), "install the Debian package xorriso"},
         {"xorriso fails", QString::fromStdString(bin.string()), "no room on the medium"},
     };
     for (const Case& c : cases) {

@@ -379,6 +379,11 @@ TEST(MasterInput, BadInputIsRefusedAndLeavesNothingBehind)
          "cannot lie inside", work / "o7"},
         {"image over a file of other data", {"--out", out("o8"), "--fonts", f, "--iso", out("precious") + "/notes.txt"},
          1, "is no ISO 9660 image", work / "o8"},
+        {"missing Windows program", {"--out", out("o10"), "--fonts", f, "--windows-program", out("nowhere.exe")}, 1,
+         "is not there", work / "o10"},
+        {"Windows program no Windows program",
+         {"--out", out("o10"), "--fonts", f, "--windows-program", out("precious") + "/notes.txt"}, 1,
+         "is no Windows program", work / "o10"},
         {"image over a folder", {"--out", out("o9"), "--fonts", f, "--iso", out("empty")}, 1, "is no file",
          work / "o9"},
     };

@@ -6,10 +6,14 @@
 #include "TestSupport.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -148,6 +152,43 @@ TEST_F(DialogFontsTest, UnreadableFontListCountsAsInstalled)
     Window w;
     AdaptWindowFonts(&w.form);
     EXPECT_EQ(w.small->font().family(), "Tahoma");
+}
+
+// A design face that is not installed is drawn in the first of its
+// metric-compatible stand-ins that is, in every style, and not in whatever
+// face the system would pick for an unknown name.
+TEST(DesignFaces, MissingFacesAreDrawnInTheirFirstInstalledStandIn)
+{
+    TestApp();
+    const QStringList installed = QFontDatabase::families();
+    auto isInstalled = [&](const QString& family) {
+        return std::any_of(installed.begin(), installed.end(), [&](const QString& f) {
+            return f.compare(family, Qt::CaseInsensitive) == 0 || f.startsWith(family + " [", Qt::CaseInsensitive);
+        });
+    };
+    const QStringList sans = {"Liberation Sans", "Arimo", "DejaVu Sans"};
+    const struct {
+        const char* face;
+        QStringList standIns;
+    } faces[] = {{"MS Sans Serif", sans},
+                 {"Small Fonts", sans},
+                 {"Arial", sans},
+                 {"Tahoma", {"DejaVu Sans", "Liberation Sans"}}};
+    int checked = 0;
+    for (const auto& f : faces) {
+        SCOPED_TRACE(f.face);
+        if (isInstalled(f.face))
+            continue;
+        const auto standIn = std::find_if(f.standIns.begin(), f.standIns.end(), isInstalled);
+        ASSERT_NE(standIn, f.standIns.end()) << "no stand-in installed (scripts/debian-packages.txt)";
+        for (const bool bold : {false, true}) {
+            QFont font = Design(f.face);
+            font.setBold(bold);
+            EXPECT_EQ(QFontInfo(font).family().toStdString(), standIn->toStdString()) << (bold ? "bold" : "regular");
+        }
+        ++checked;
+    }
+    EXPECT_GT(checked, 0) << "every design face is installed: nothing stands in";
 }
 
 } // namespace

@@ -2,13 +2,19 @@
 // the ISO 9660 image of the tree written by xorriso.
 #include "Master.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 
 #include <cctype>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 namespace master {
 
@@ -18,6 +24,16 @@ namespace {
 // mounted. The folder is cut from the script's own path, so that no command
 // substitution can lose characters of it; an absolute path's empty folder is
 // the root, and a relative folder gets "./" so that a leading "-" is no option.
+// A drive that reads neither Rock Ridge nor Joliet shows the plain ISO 9660
+// names in lower case, where the program is "glyphora".
+// When the program cannot start (the loader misses a library, the disc is
+// mounted without the right to run programs), the reason goes to standard
+// error and, on a desktop, into a window of the first dialog tool found
+// (zenity, kdialog, xmessage): started from the desktop, nobody sees standard
+// error. So the program's
+// standard error passes through tee into a private log while it runs; tee
+// ignores SIGPIPE, so that a closed standard error never ends the program.
+// Without mktemp or mkfifo the program simply replaces the script.
 const char* const AutorunScript =
     "#!/bin/sh\n"
     "# Starts Glyphora Starter from the disc this script lies on.\n"
@@ -26,7 +42,45 @@ const char* const AutorunScript =
     "*/*) dir=\"./${0%/*}\" ;;\n"
     "*) dir=. ;;\n"
     "esac\n"
-    "exec \"$dir/glyphora-starter\" \"$@\"\n";
+    "program=\"$dir/glyphora-starter\"\n"
+    "# read without Rock Ridge and Joliet, the disc shows its short names\n"
+    "[ -e \"$program\" ] || program=\"$dir/glyphora\"\n"
+    "\n"
+    "show() {\n"
+    "    [ -n \"$DISPLAY$WAYLAND_DISPLAY\" ] || return 0\n"
+    "    if command -v zenity >/dev/null 2>&1; then\n"
+    "        zenity --error --no-markup --title=\"Glyphora Starter\" --text=\"$1\"\n"
+    "    elif command -v kdialog >/dev/null 2>&1; then\n"
+    "        kdialog --title \"Glyphora Starter\" --error \"$1\"\n"
+    "    elif command -v xmessage >/dev/null 2>&1; then\n"
+    "        printf '%s\\n' \"$1\" | xmessage -center -title \"Glyphora Starter\" -file -\n"
+    "    fi\n"
+    "}\n"
+    "\n"
+    "temp=$(mktemp -d \"${TMPDIR:-/tmp}/glyphora.XXXXXX\" 2>/dev/null) || temp=\n"
+    "if [ -z \"$temp\" ] || ! mkfifo \"$temp/errors\" 2>/dev/null; then\n"
+    "    [ -z \"$temp\" ] || rm -rf \"$temp\"\n"
+    "    exec \"$program\" \"$@\"\n"
+    "fi\n"
+    "(trap '' PIPE; exec tee \"$temp/log\") <\"$temp/errors\" >&2 &\n"
+    "\"$program\" \"$@\" 2>\"$temp/errors\"\n"
+    "status=$?\n"
+    "case $status in\n"
+    "126|127)\n"
+    "    # nothing of the program runs that could hold the pipe: tee ends now\n"
+    "    wait\n"
+    "    reason=$(tail -n 5 \"$temp/log\")\n"
+    "    rm -rf \"$temp\"\n"
+    "    case \"${LC_ALL:-${LC_MESSAGES:-$LANG}}\" in\n"
+    "    de*) heading=\"Glyphora Starter kann nicht starten.\" ;;\n"
+    "    *) heading=\"Glyphora Starter cannot start.\" ;;\n"
+    "    esac\n"
+    "    printf '%s\\n' \"$heading\" >&2\n"
+    "    show \"$heading\n${reason:-$program: exit code $status}\" 2>/dev/null\n"
+    "    ;;\n"
+    "*) rm -rf \"$temp\" ;;\n"
+    "esac\n"
+    "exit $status\n";
 
 // The date every file and the volume carry: 2000-01-01 00:00:00 UTC, the date
 // the sample page PDFs carry too.
@@ -94,7 +148,125 @@ std::vector<std::string> XorrisoArguments(const fs::path& root, const fs::path& 
     };
 }
 
+// The file managers' name and picture of the disc: IconFile names the picture
+// on the disc; Icon, a themed icon, is for those that only know that key.
+std::string VolumeInfo()
+{
+    return std::string("[Volume Info]\n"
+                       "Name=") +
+           EditionName + "\n" +
+           "Icon=media-optical\n"
+           "IconFile=" + DiscIconFile + "\n";
+}
+
+void WriteRunnable(const fs::path& path, const std::string& bytes)
+{
+    WriteFile(path, bytes);
+    MakeRunnable(path);
+}
+
+// Little-endian numbers for the icon file.
+void Put16(std::string& out, unsigned value)
+{
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>((value >> 8) & 0xff);
+}
+
+void Put32(std::string& out, std::uint32_t value)
+{
+    Put16(out, value & 0xffff);
+    Put16(out, value >> 16);
+}
+
+// A Windows icon file with the pictures as 32-bit bitmaps (alpha in the
+// pixels, and the AND mask older Windows versions use): every Windows
+// version shows them.
+std::string IconFile(const std::vector<QImage>& pictures)
+{
+    std::vector<std::string> bitmaps;
+    for (const QImage& picture : pictures) {
+        const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+        const int size = image.width();
+        std::string bmp;
+        Put32(bmp, 40);       // BITMAPINFOHEADER
+        Put32(bmp, size);
+        Put32(bmp, 2 * size); // the pixels and the mask
+        Put16(bmp, 1);
+        Put16(bmp, 32);
+        Put32(bmp, 0);        // BI_RGB
+        const std::uint32_t maskRow = ((size + 31) / 32) * 4;
+        Put32(bmp, size * size * 4 + maskRow * size);
+        for (int i = 0; i < 4; ++i)
+            Put32(bmp, 0);
+        for (int y = size - 1; y >= 0; --y) // bottom row first
+            for (int x = 0; x < size; ++x) {
+                const QRgb p = image.pixel(x, y);
+                bmp += static_cast<char>(qBlue(p));
+                bmp += static_cast<char>(qGreen(p));
+                bmp += static_cast<char>(qRed(p));
+                bmp += static_cast<char>(qAlpha(p));
+            }
+        for (int y = size - 1; y >= 0; --y) {
+            std::string row(maskRow, '\0');
+            for (int x = 0; x < size; ++x)
+                if (qAlpha(image.pixel(x, y)) < 128)
+                    row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            bmp += row;
+        }
+        bitmaps.push_back(bmp);
+    }
+    std::string ico;
+    Put16(ico, 0);
+    Put16(ico, 1); // an icon
+    Put16(ico, static_cast<unsigned>(bitmaps.size()));
+    std::uint32_t offset = 6 + 16 * static_cast<std::uint32_t>(bitmaps.size());
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        const int size = pictures[i].width();
+        ico += static_cast<char>(size >= 256 ? 0 : size);
+        ico += static_cast<char>(size >= 256 ? 0 : size);
+        ico += '\0'; // no palette
+        ico += '\0';
+        Put16(ico, 1);
+        Put16(ico, 32);
+        Put32(ico, static_cast<std::uint32_t>(bitmaps[i].size()));
+        Put32(ico, offset);
+        offset += static_cast<std::uint32_t>(bitmaps[i].size());
+    }
+    for (const std::string& bmp : bitmaps)
+        ico += bmp;
+    return ico;
+}
+
 } // namespace
+
+QImage DiscIcon(int size)
+{
+    // A dark blue tile with a white G and three lines of text beside it:
+    // shapes only, no font, so the picture is the same on every machine.
+    QImage icon(size, size, QImage::Format_ARGB32);
+    icon.fill(Qt::transparent);
+    QPainter p(&icon);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 64.0, size / 64.0);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1d, 0x4f, 0x91));
+    p.drawRoundedRect(QRectF(2, 2, 60, 60), 10, 10);
+    QPen stroke(Qt::white, 7, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    p.setPen(stroke);
+    p.setBrush(Qt::NoBrush);
+    QPainterPath g;
+    g.arcMoveTo(QRectF(9, 14, 34, 36), 40);
+    g.arcTo(QRectF(9, 14, 34, 36), 40, 280);
+    g.lineTo(42, 34);
+    g.lineTo(29, 34);
+    p.drawPath(g);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf2, 0xc1, 0x4e));
+    for (int i = 0; i < 3; ++i)
+        p.drawRect(QRectF(47, 20 + 10 * i, 9 - 2 * i, 4));
+    p.end();
+    return icon;
+}
 
 std::string VolumeId(const std::string& edition)
 {
@@ -120,12 +292,42 @@ void AddProgram(const fs::path& program, const fs::path& root)
     bytes << in.rdbuf();
     if (!in || bytes.str().empty())
         throw Failure("cannot read the program " + program.string());
-    const fs::path copy = root / DiscProgram;
-    WriteFile(copy, bytes.str());
-    MakeRunnable(copy);
-    const fs::path script = root / AutorunFile;
-    WriteFile(script, AutorunScript);
-    MakeRunnable(script);
+    if (IsElfFile(program)) {
+        AddProgramWithLibraries(program, root);
+        MakeRunnable(root / DiscProgram);
+    } else {
+        WriteRunnable(root / DiscProgram, bytes.str());
+    }
+    WriteRunnable(root / AutorunFile, AutorunScript);
+    WriteFile(root / VolumeInfoFile, VolumeInfo());
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!DiscIcon(64).save(&buffer, "PNG"))
+        throw Failure("cannot draw the disc's icon");
+    WriteFile(root / DiscIconFile, png.toStdString());
+}
+
+std::string FindWindowsStrip(const fs::path& program)
+{
+    std::ifstream in(program, std::ios::binary);
+    char magic[2] = {};
+    in.read(magic, sizeof magic);
+    if (!in || magic[0] != 'M' || magic[1] != 'Z')
+        throw Failure("the Windows program " + program.string() + " is no Windows program");
+    const QString found = QStandardPaths::findExecutable(QStringLiteral("x86_64-w64-mingw32-strip"));
+    if (found.isEmpty())
+        throw Failure("x86_64-w64-mingw32-strip is needed for the Windows program and was not found; install "
+                      "the Debian package binutils-mingw-w64-x86-64");
+    return found.toStdString();
+}
+
+void AddWindowsProgram(const std::string& strip, const fs::path& program, const fs::path& root)
+{
+    CopyStripped(strip, program, root / WindowsProgram, StripLevel::All);
+    WriteFile(root / WindowsIcon, IconFile({DiscIcon(48), DiscIcon(32), DiscIcon(16)}));
+    WriteFile(root / WindowsAutorun, std::string("[autorun]\r\n") + "open=" + WindowsProgram + "\r\n" +
+                                         "icon=" + WindowsIcon + "\r\n" + "label=" + EditionName + "\r\n");
 }
 
 std::string FindXorriso()

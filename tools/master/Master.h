@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+class QImage;
+
 namespace master {
 
 namespace fs = std::filesystem;
@@ -202,6 +204,7 @@ struct Options {
     int jobs = 0;                         // --jobs; 0: one thread per core
     std::string program;                  // --program; empty: the glyphora-starter beside the tool
     std::string iso;                      // --iso; empty: no disc image
+    std::string windowsProgram;           // --windows-program; empty: none on the disc
 };
 
 // The command line read: the options to run with, or none when the tool ends
@@ -226,18 +229,63 @@ inline constexpr const char* EditionName = "Glyphora Starter Edition";
 // offers to run autorun.sh when the disc is inserted.
 inline constexpr const char* DiscProgram = "glyphora-starter";
 inline constexpr const char* AutorunFile = "autorun.sh";
+// The disc's name and icon for file managers, and the icon itself.
+inline constexpr const char* VolumeInfoFile = ".xdg-volume-info";
+inline constexpr const char* DiscIconFile = "glyphora.png";
+// The Windows program in the root under a name that ISO 9660 level 1 and
+// Joliet keep as it is, with its icon and the file that makes Windows start
+// it when the disc is inserted.
+inline constexpr const char* WindowsProgram = "GLYPHORA.EXE";
+inline constexpr const char* WindowsIcon = "GLYPHORA.ICO";
+inline constexpr const char* WindowsAutorun = "AUTORUN.INF";
 // ISO 9660 volume ids: A-Z, 0-9 and "_"; Joliet keeps 16 characters of them.
 inline constexpr std::size_t MaxVolumeIdLength = 16;
+
+// The program's libraries (Bundle.cpp): the folder beside the program, and
+// the file that points Qt to the plugins and texts in it.
+inline constexpr const char* LibraryFolder = "lib";
+inline constexpr const char* QtConfFile = "qt.conf";
+
+// Whether the file is an ELF program or library.
+bool IsElfFile(const fs::path& file);
+// The path of strip; throws Failure naming its Debian package when it is
+// not installed.
+std::string FindStrip();
+// Copies a program or library without its symbols and debugging data:
+// Unneeded keeps the symbols other files link against (an ELF file keeps its
+// dynamic symbols either way); All, for a Windows program, drops every one.
+enum class StripLevel { Unneeded, All };
+void CopyStripped(const std::string& strip, const fs::path& from, const fs::path& to,
+                  StripLevel level = StripLevel::Unneeded);
+// Copies the program (an ELF file) stripped into the root as DiscProgram,
+// and below LibraryFolder, stripped, every library it and the Qt plugins it
+// needs load from outside the base system (C and C++ runtime, X11 and
+// libxcb, fontconfig, FreeType, GL), named as the loader looks for them,
+// the plugins in plugins/ and Qt's German texts in translations/; writes
+// QtConfFile beside the program. The program finds the libraries through
+// its RPATH $ORIGIN/lib.
+void AddProgramWithLibraries(const fs::path& program, const fs::path& root);
 
 // The volume id for an edition's name: its letters and digits in upper case,
 // other characters as one "_", cut to MaxVolumeIdLength.
 std::string VolumeId(const std::string& edition);
-// Copies the program into the root as DiscProgram and writes AutorunFile;
-// both get a run bit for everyone who may read them.
+// Copies the program into the root as DiscProgram (an ELF program with its
+// libraries, see AddProgramWithLibraries) and writes AutorunFile; both get a
+// run bit for everyone who may read them. Adds VolumeInfoFile and
+// DiscIconFile.
 void AddProgram(const fs::path& program, const fs::path& root);
+// The strip of the MinGW tools, for the Windows program; throws Failure
+// naming its Debian package when it is not installed, or when the file is no
+// Windows program.
+std::string FindWindowsStrip(const fs::path& program);
+// Copies the Windows program stripped into the root as WindowsProgram and
+// writes WindowsIcon and WindowsAutorun.
+void AddWindowsProgram(const std::string& strip, const fs::path& program, const fs::path& root);
 // The path of xorriso; throws Failure naming its Debian package when it is
 // not installed.
 std::string FindXorriso();
+// The disc's icon, size by size pixels (needs a QGuiApplication).
+QImage DiscIcon(int size);
 // Writes the ISO 9660 image of the tree at root to image (a new file) with
 // xorriso, run without a shell: Rock Ridge and Joliet, fixed dates, every
 // file read-only and owned by root. The same tree gives the same bytes.

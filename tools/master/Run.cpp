@@ -262,6 +262,14 @@ int RunMaster(Options options)
         std::error_code ec;
         if (!fs::is_regular_file(program, ec))
             throw Failure("the program " + program + " is not there; build glyphora-starter or name it with --program");
+        if (IsElfFile(program))
+            FindStrip();
+        std::string windowsStrip;
+        if (!options.windowsProgram.empty()) {
+            if (!fs::is_regular_file(options.windowsProgram, ec))
+                throw Failure("the Windows program " + options.windowsProgram + " is not there");
+            windowsStrip = FindWindowsStrip(options.windowsProgram);
+        }
         fs::path image;
         std::string xorriso;
         if (!iso.empty()) {
@@ -308,6 +316,11 @@ int RunMaster(Options options)
         Build(plan, temp, jobs > 0 ? jobs : std::max(1, QThread::idealThreadCount()));
         Progress(GermanOrEnglish("das Programm hinzufügen: ", "adding the program ") + program);
         AddProgram(program, temp);
+        if (!options.windowsProgram.empty()) {
+            Progress(GermanOrEnglish("das Windows-Programm hinzufügen: ", "adding the Windows program ") +
+                     options.windowsProgram);
+            AddWindowsProgram(windowsStrip, options.windowsProgram, temp);
+        }
 
         if (!image.empty()) {
             Progress(GermanOrEnglish("das Abbild der CD schreiben: ", "writing the disc image ") + image.string());
