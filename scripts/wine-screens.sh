@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program on the screen, beside the Qt program: masters a demo
-# tree, starts each program on it under Xvfb in turn, grabs the screen once
-# the title picture shows, and compares what both show of the title picture.
+# disc with the Windows program, starts the Qt program on the tree and the
+# program that the disc's autorun.inf names from the image read back, each
+# under Xvfb in turn, grabs the screen once the title picture shows, and
+# compares what both show of the title picture.
 # Called by wine-test.sh in its Wine prefix (WINEPREFIX, with the Windows
 # build in MINGW_BUILD); needs the Linux build (LINUX_BUILD: glyphora-master,
 # glyphora-starter, tests/screen_tool). The screenshots stay in OUT (default:
@@ -24,8 +26,18 @@ trap cleanup EXIT
 
 export XDG_RUNTIME_DIR="$scratch/runtime" # Qt's, for the grabs and the program
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# The disc as it is pressed, with the Windows program that its autorun.inf
+# names, read back from the image.
 tree="$scratch/cd"
-"$linux/bin/glyphora-master" --out "$tree" >/dev/null 2>&1
+"$linux/bin/glyphora-master" --out "$tree" --iso "$scratch/disc.iso" \
+    --windows-program "$mingw/bin/glyphora-starter.exe" >/dev/null 2>&1
+disc="$scratch/disc"
+osirrox -indev "$scratch/disc.iso" -extract / "$disc" >/dev/null 2>&1
+windows_program="$(sed -n 's/^open=//p' "$disc/AUTORUN.INF" | tr -d '\r')"
+if [ -z "$windows_program" ] || [ ! -f "$disc/$windows_program" ]; then
+    echo "the disc's AUTORUN.INF names no program on the disc" >&2
+    exit 1
+fi
 # The title pictures the programs may show, by language and colour depth.
 mapfile -t titles < <(find "$tree/QMSYS/BMP" -maxdepth 1 -iname 'ttl*.bmp' | sort)
 
@@ -73,7 +85,9 @@ qt_pid=""
 wine reg delete 'HKCU\Software\Wine\Drivers' /v Graphics /f >/dev/null 2>&1 || true
 wineserver -k 2>/dev/null || true
 wineserver -w
-wine "$mingw/bin/glyphora-starter.exe" "Z:$(printf '%s' "$tree" | tr / '\\')\\" >/dev/null 2>&1 &
+# Started from the disc's root without parameters, as autorun.inf starts it:
+# the program takes the folder it lies in as the CD.
+(cd "$disc" && wine "./$windows_program" >/dev/null 2>&1) &
 grab_when_shown "$out/wine.png" >/dev/null
 wineserver -k 2>/dev/null || true
 
