@@ -20,6 +20,7 @@
 #include "ProgramState.h"
 #include "TempDir.h"
 #include "TtfWriter.h"
+#include "WinDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -70,28 +71,6 @@ Bytes RenamedFont(const std::string& family, const std::string& style, const std
     return ttfw::WithNames(ReadBytes(GLYPHORA_TEST_FONT),
                            {ttfw::MsName(1, family), ttfw::MsName(2, style), ttfw::MsName(4, fullName),
                             ttfw::MsName(6, "GlyphoraWineTest-" + style)});
-}
-
-// Whether GDI lists a font family of that name.
-bool GdiHasFamily(const std::string& family)
-{
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring face = W(family);
-    if (face.size() >= LF_FACESIZE)
-        return false;
-    face.copy(wanted.lfFaceName, face.size());
-    int found = 0;
-    HDC dc = ::GetDC(nullptr);
-    ::EnumFontFamiliesExW(
-        dc, &wanted,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM count) -> int {
-            ++*reinterpret_cast<int*>(count);
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
-    ::ReleaseDC(nullptr, dc);
-    return found > 0;
 }
 
 // --- registry --------------------------------------------------------------------------
@@ -420,7 +399,7 @@ TEST_F(WinPlatformTest, InstallingCopiesRegistersLoadsAndAnnouncesOncePerPress)
 {
     const std::string family = "Glyphora Pr\xC3\xBC" "fschrift"; // "Prüfschrift"
     const std::string bold = family + " Fett";
-    ASSERT_FALSE(GdiHasFamily(family)) << "the system knows the test font already";
+    ASSERT_FALSE(GdiHasFamily(W(family))) << "the system knows the test font already";
 
     TempDir temp;
     const std::string cdName = "CD Schriftmuster \xC3\x84\xE2\x82\xAC"; // "Ä€"
@@ -468,7 +447,7 @@ TEST_F(WinPlatformTest, InstallingCopiesRegistersLoadsAndAnnouncesOncePerPress)
         EXPECT_EQ(raw->type, DWORD{REG_SZ});
         EXPECT_EQ(raw->data, W(file) + L'\0');
     }
-    EXPECT_TRUE(GdiHasFamily(family));
+    EXPECT_TRUE(GdiHasFamily(W(family)));
     EXPECT_TRUE(IsFontInstalled(family, "Regular"));
     for (const std::string& name : zkfile_sys::FolderEntries(fonts))
         EXPECT_NE(name.rfind(".glyphora-", 0), 0u) << name; // no temporary copy left
@@ -485,7 +464,7 @@ TEST_F(WinPlatformTest, InstallingCopiesRegistersLoadsAndAnnouncesOncePerPress)
     }
     ::CloseHandle(holder);
     EXPECT_EQ(window.Count(), 2);
-    EXPECT_TRUE(GdiHasFamily(family));
+    EXPECT_TRUE(GdiHasFamily(W(family)));
 
     // A press with nothing selected announces all the same.
     TFontInstallRun().Finish();
@@ -498,11 +477,11 @@ TEST_F(WinPlatformTest, FontResourcesLoadAndUnload)
     const std::string family = "Glyphora Ladetest \xCE\xA9"; // "Ω"
     const std::string file = temp.File("ladetest \xC3\xB6.ttf");
     WriteBytes(file, RenamedFont(family, "Regular", family));
-    ASSERT_FALSE(GdiHasFamily(family));
+    ASSERT_FALSE(GdiHasFamily(W(family)));
     EXPECT_TRUE(platform.LoadFontFile(file));
-    EXPECT_TRUE(GdiHasFamily(family));
+    EXPECT_TRUE(GdiHasFamily(W(family)));
     platform.UnloadFontFile(file);
-    EXPECT_FALSE(GdiHasFamily(family));
+    EXPECT_FALSE(GdiHasFamily(W(family)));
     platform.UnloadFontFile(file); // nothing loaded: nothing happens
     EXPECT_FALSE(platform.LoadFontFile(temp.File("missing.ttf")));
     WriteBytes(temp.File("no font.ttf"), ttfw::Latin("no font at all"));

@@ -9,6 +9,7 @@
 #include "FakePlatform.h"
 #include "ProgramState.h"
 #include "TempDir.h"
+#include "WinDrawing.h"
 #include "WinTestTree.h"
 
 #include <gtest/gtest.h>
@@ -87,20 +88,7 @@ struct Menu {
         Mouse(WM_LBUTTONUP, x, y);
     }
     // The colour the window paints at X, Y.
-    COLORREF PixelAt(int x, int y)
-    {
-        const HDC screen = GetDC(nullptr);
-        const HDC dc = CreateCompatibleDC(screen);
-        const HBITMAP bitmap = CreateCompatibleBitmap(screen, 620, 425);
-        ReleaseDC(nullptr, screen);
-        const HGDIOBJ old = SelectObject(dc, bitmap);
-        SendMessageW(form.Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-        const COLORREF color = GetPixel(dc, x, y);
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-        return color;
-    }
+    COLORREF PixelAt(int x, int y) { return WindowDrawing(form.Handle()).At(x, y); }
     static POINT Centre(TMenuRect r) { return {r.left + r.width / 2, r.top + r.height / 2}; }
 
     ProgramStateGuard state;

@@ -18,6 +18,7 @@
 #include "ProgramState.h"
 #include "TempDir.h"
 #include "TtfWriter.h"
+#include "WinDrawing.h"
 
 #include <gtest/gtest.h>
 
@@ -110,26 +111,6 @@ void RemoveInstalledFonts()
         ::RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, Wide(FontsKeyNT).c_str(),
                              Wide(ValueName(*font)).c_str());
     }
-}
-
-// Whether GDI lists a font family of that name.
-bool GdiHasFamily(const std::string& family)
-{
-    LOGFONTW wanted{};
-    wanted.lfCharSet = DEFAULT_CHARSET;
-    const std::wstring face = Wide(family);
-    face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
-    int found = 0;
-    HDC dc = ::GetDC(nullptr);
-    ::EnumFontFamiliesExW(
-        dc, &wanted,
-        [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM count) -> int {
-            ++*reinterpret_cast<int*>(count);
-            return 1;
-        },
-        reinterpret_cast<LPARAM>(&found), 0);
-    ::ReleaseDC(nullptr, dc);
-    return found > 0;
 }
 
 // A top-level window of the test: counts the WM_FONTCHANGE it receives, and
@@ -239,46 +220,17 @@ COLORREF ShownPixel(HWND window, int x, int y)
     return color;
 }
 
-// A window's client area as it draws it on request (WM_PRINTCLIENT).
-class Drawing {
-public:
-    explicit Drawing(HWND window)
-    {
-        RECT client{};
-        ::GetClientRect(window, &client);
-        const HDC screen = ::GetDC(nullptr);
-        bitmap_ = ::CreateCompatibleBitmap(screen, client.right, client.bottom);
-        ::ReleaseDC(nullptr, screen);
-        dc_ = ::CreateCompatibleDC(nullptr);
-        old_ = ::SelectObject(dc_, bitmap_);
-        ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_), PRF_CLIENT | PRF_ERASEBKGND);
-    }
-    ~Drawing()
-    {
-        ::SelectObject(dc_, old_);
-        ::DeleteDC(dc_);
-        ::DeleteObject(bitmap_);
-    }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-
-    COLORREF At(int x, int y) const { return ::GetPixel(dc_, x, y); }
-    // The rightmost column of rows Top..Bottom-1 that has a pixel of Color; -1 for none.
-    int RightmostOf(COLORREF color, int top, int bottom, int width) const
-    {
-        int rightmost = -1;
-        for (int y = top; y < bottom; ++y)
-            for (int x = 0; x < width; ++x)
-                if (At(x, y) == color && x > rightmost)
-                    rightmost = x;
-        return rightmost;
-    }
-
-private:
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
+// The rightmost column of rows Top..Bottom-1 of a drawing that has a pixel
+// of Color, left of Width; -1 for none.
+int RightmostOf(const WindowDrawing& drawing, COLORREF color, int top, int bottom, int width)
+{
+    int rightmost = -1;
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < width; ++x)
+            if (drawing.At(x, y) == color && x > rightmost)
+                rightmost = x;
+    return rightmost;
+}
 
 // --- the fixture: a CD tree, the real platform, the window ------------------------------
 
@@ -399,13 +351,13 @@ TEST_F(WinFontInstTest, ListItemsShowDisplayNamesAndSelection)
 {
     form.Show();
     Select(FontGroup::Main, "A1");
-    const Drawing list(form.ListBox(FontGroup::Main));
+    const WindowDrawing list(form.ListBox(FontGroup::Main));
     constexpr int ItemHeight = 13;
     EXPECT_EQ(list.At(1, 1), ::GetSysColor(COLOR_HIGHLIGHT));
     EXPECT_EQ(list.At(1, ItemHeight + 1), ::GetSysColor(COLOR_WINDOW));
     // Both names run far wider than two characters.
-    EXPECT_GT(list.RightmostOf(::GetSysColor(COLOR_HIGHLIGHTTEXT), 0, ItemHeight, 150), 50);
-    EXPECT_GT(list.RightmostOf(RGB(0, 0, 0), ItemHeight, 2 * ItemHeight, 150), 50);
+    EXPECT_GT(RightmostOf(list, ::GetSysColor(COLOR_HIGHLIGHTTEXT), 0, ItemHeight, 150), 50);
+    EXPECT_GT(RightmostOf(list, RGB(0, 0, 0), ItemHeight, 2 * ItemHeight, 150), 50);
 }
 
 // Each page's picture stands on a backdrop of its group's colour with a black
@@ -519,7 +471,7 @@ TEST_F(WinFontInstTest, InstallCopiesRegistersAnnouncesAndConfirmsInEitherLangua
         EXPECT_EQ(form.Caption(), c.caption);
         EXPECT_EQ(TextOf(form.InstallButton(FontGroup::Main)), c.install);
         for (const CdFont* font : c.fonts)
-            ASSERT_FALSE(GdiHasFamily(font->family)) << "the system knows the test font already";
+            ASSERT_FALSE(GdiHasFamily(Wide(font->family))) << "the system knows the test font already";
 
         boxes.clear();
         const int fontChanges = testWindow.FontChanges();
@@ -532,7 +484,7 @@ TEST_F(WinFontInstTest, InstallCopiesRegistersAnnouncesAndConfirmsInEitherLangua
         EXPECT_EQ(boxes[0].owner, form.Handle());
         for (const CdFont* font : c.fonts) {
             ExpectInstalled(*font);
-            EXPECT_TRUE(GdiHasFamily(font->family));
+            EXPECT_TRUE(GdiHasFamily(Wide(font->family)));
         }
         EXPECT_EQ(testWindow.FontChanges(), fontChanges + 1);
         EXPECT_TRUE(::IsWindowEnabled(form.Handle()));

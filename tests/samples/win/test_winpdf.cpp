@@ -12,6 +12,7 @@
 #include "FakePlatform.h"
 #include "ProgramState.h"
 #include "TempDir.h"
+#include "WinDrawing.h"
 #include "WinTestTree.h"
 
 #include <gtest/gtest.h>
@@ -43,39 +44,6 @@ RECT ClientRectIn(HWND control, HWND parent)
     ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
 }
-
-// A window's client area as it draws it on request (WM_PRINTCLIENT).
-class Drawing {
-public:
-    explicit Drawing(HWND window)
-    {
-        ::GetClientRect(window, &client_);
-        const HDC screen = ::GetDC(nullptr);
-        bitmap_ = ::CreateCompatibleBitmap(screen, client_.right, client_.bottom);
-        ::ReleaseDC(nullptr, screen);
-        dc_ = ::CreateCompatibleDC(nullptr);
-        old_ = ::SelectObject(dc_, bitmap_);
-        ::SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc_),
-                       PRF_CLIENT | PRF_ERASEBKGND);
-    }
-    ~Drawing()
-    {
-        ::SelectObject(dc_, old_);
-        ::DeleteDC(dc_);
-        ::DeleteObject(bitmap_);
-    }
-    Drawing(const Drawing&) = delete;
-    Drawing& operator=(const Drawing&) = delete;
-
-    COLORREF At(int x, int y) const { return ::GetPixel(dc_, x, y); }
-    int Width() const { return client_.right; }
-
-private:
-    RECT client_{};
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
 
 class WinPdfTest : public ::testing::Test {
 protected:
@@ -239,7 +207,7 @@ TEST_F(WinPdfTest, PagePicturesFollowTheColourDepthAndLeaveTheRestWhite)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bitsPerPixel);
         platform.bitsPerPixel = c.bitsPerPixel;
-        const Drawing list(List());
+        const WindowDrawing list(List());
         EXPECT_EQ(list.At(5, 3), c.page1);
         EXPECT_EQ(list.At(299, ItemHeight - 1), c.page1);
         EXPECT_EQ(list.At(5, ItemHeight + 3), c.page2);
@@ -257,16 +225,16 @@ TEST_F(WinPdfTest, PagePicturesAreDecodedOnceAndKept)
     Picture("1_HIX", 300, Lime);
     Picture("19_HIX", 300, Cyan);
     form.Show();
-    ASSERT_EQ(Drawing(List()).At(5, 3), Lime);
+    ASSERT_EQ(WindowDrawing(List()).At(5, 3), Lime);
 
     Picture("1_HIX", 300, Red);
     Picture("19_HIX", 300, Yellow); // before page 19 was ever drawn
-    EXPECT_EQ(Drawing(List()).At(5, 3), Lime);
+    EXPECT_EQ(WindowDrawing(List()).At(5, 3), Lime);
     form.Close();
     form.Show();
-    EXPECT_EQ(Drawing(List()).At(5, 3), Lime);
+    EXPECT_EQ(WindowDrawing(List()).At(5, 3), Lime);
     ::SendMessageW(List(), LB_SETTOPINDEX, 18, 0);
-    EXPECT_EQ(Drawing(List()).At(5, ItemRect(18).top + 3), Yellow);
+    EXPECT_EQ(WindowDrawing(List()).At(5, ItemRect(18).top + 3), Yellow);
 }
 
 // The selected page has a red frame two pixels wide over its picture's rows,
@@ -279,7 +247,7 @@ TEST_F(WinPdfTest, SelectedPageHasARedFrameOverThePictureRows)
     Click(1);
     ::SendMessageW(List(), LB_SETTOPINDEX, 0, 0);
     ASSERT_EQ(::SendMessageW(List(), LB_GETCURSEL, 0, 0), 1);
-    const Drawing list(List());
+    const WindowDrawing list(List());
     const int top = ItemRect(1).top, right = list.Width();
     const int y = top + 61, x = 300;
     // (the focus rectangle may lie over the item's outermost pixels)
