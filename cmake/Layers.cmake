@@ -3,7 +3,7 @@
 # every #include "folder/..." in src/ and tools/ with this table; the libraries
 # made by glyphora_library() expose only their own folder's headers, so that
 # the compiler refuses most upward includes already.
-set(GLYPHORA_LAYERS core platform files platform/linux platform/win ui ui/win fonts fonts/win samples samples/win order app app/win)
+set(GLYPHORA_LAYERS core platform files platform/linux platform/win ui ui/win fonts fonts/win samples samples/win order order/win app app/win)
 set(GLYPHORA_MAY_INCLUDE_core           core)
 set(GLYPHORA_MAY_INCLUDE_platform       core platform)
 set(GLYPHORA_MAY_INCLUDE_files          core files)
@@ -19,18 +19,20 @@ set(GLYPHORA_MAY_INCLUDE_app            core platform files platform/linux platf
 set(GLYPHORA_MAY_INCLUDE_ui/win         core platform files ui ui/win)
 set(GLYPHORA_MAY_INCLUDE_fonts/win      core platform files ui ui/win fonts fonts/win)
 set(GLYPHORA_MAY_INCLUDE_samples/win    core platform files ui ui/win samples samples/win)
-set(GLYPHORA_MAY_INCLUDE_app/win        core platform files platform/win ui ui/win fonts fonts/win samples samples/win app app/win)
+set(GLYPHORA_MAY_INCLUDE_order/win      core platform ui ui/win order order/win)
+set(GLYPHORA_MAY_INCLUDE_app/win        core platform files platform/win ui ui/win fonts fonts/win samples samples/win order order/win app app/win)
 # Command-line tools use the plain C++ layers only; a tool with an entry of
 # its own (tools/NAME) uses what that entry lists.
 set(GLYPHORA_MAY_INCLUDE_tools          core platform files fonts)
 # The window preview runs the program's own start-up.
-set(GLYPHORA_MAY_INCLUDE_tools/preview  ${GLYPHORA_MAY_INCLUDE_app})
+# On Windows it runs the native windows instead of the Qt ones.
+set(GLYPHORA_MAY_INCLUDE_tools/preview  ${GLYPHORA_MAY_INCLUDE_app} ${GLYPHORA_MAY_INCLUDE_app/win})
 
 # The implementations of the platform interface, one per system; a build
 # makes the one of its system.
 set(GLYPHORA_SYSTEM_LAYERS platform/linux platform/win)
 # The native Windows windows, built on Windows only.
-set(GLYPHORA_WIN32_LAYERS ui/win fonts/win samples/win app/win)
+set(GLYPHORA_WIN32_LAYERS ui/win fonts/win samples/win order/win app/win)
 
 if(NOT CMAKE_SCRIPT_MODE_FILE)
   if(WIN32)
