@@ -183,6 +183,24 @@ TEST_F(Disc, ExtractedTreesAreTheMasteredTreeInTheirNames)
                              "qmsys/bmp/19_hix.bmp", "html/index.htm", "tyvo01.pdf", "autorun.sh"}) {
         EXPECT_TRUE(fs::is_regular_file(plain / path)) << path;
     }
+    // The program's libraries and qt.conf, which the loader and Qt look for
+    // under their long names, are listed with their short names: each pair
+    // is the same file.
+    std::set<std::string> listed;
+    std::istringstream lines(ReadBytes(plain / "lib/names.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        const std::string shortName = line.substr(0, tab), longName = line.substr(tab + 1);
+        listed.insert(longName);
+        ASSERT_TRUE(fs::is_regular_file(plain / shortName)) << line;
+        EXPECT_EQ(ReadBytes(plain / shortName), ReadBytes(rock / longName)) << line;
+    }
+    std::set<std::string> expected = {"qt.conf"};
+    for (const auto& e : fs::recursive_directory_iterator(rock / "lib"))
+        if (e.is_regular_file() && e.path().filename() != "names.txt")
+            expected.insert(fs::relative(e.path(), rock).string());
+    EXPECT_EQ(listed, expected);
 }
 
 // The program started from the root of each tree, as a user starts it from
@@ -514,9 +532,10 @@ std::vector<pid_t> Descendants(pid_t pid)
 // library file hidden under an empty file and Qt's plugin folder under an
 // empty folder, in a mount namespace of the test's own. The program comes up
 // with Qt and the platform plugin from the disc, and keeps running, with no
-// word from the loader or Qt's plugin loader. With Rock
-// Ridge and as a reader with Joliet only shows it (no modes); without both,
-// the libraries' names are cut to 8.3 and the program takes the system's.
+// word from the loader or Qt's plugin loader: with Rock Ridge, as a reader
+// with Joliet only shows it (no modes), and as one with neither shows it
+// (8.3 names, which autorun.sh links the long names to from a private folder
+// that is gone once the program has ended).
 TEST_F(Disc, StartsWhereTheSystemHasNoQt)
 {
     const fs::path systemLibs = "/usr/lib/x86_64-linux-gnu";
@@ -535,10 +554,29 @@ TEST_F(Disc, StartsWhereTheSystemHasNoQt)
                              "done\n"
                              "mount --bind \"$2\" " + systemLibs.string() + "/qt6/plugins || exit 90\n"
                              "exec \"$3/autorun.sh\"\n";
-    for (const fs::path& root : {rock, joliet}) {
+    // The short name of a file below the root, from the list the image carries.
+    std::map<std::string, std::string> shortNames;
+    {
+        std::istringstream lines(ReadBytes(plain / "lib/names.txt"));
+        for (std::string line; std::getline(lines, line);)
+            if (const std::size_t tab = line.find('\t'); tab != std::string::npos)
+                shortNames[line.substr(tab + 1)] = line.substr(0, tab);
+    }
+    ASSERT_TRUE(shortNames.count("lib/libQt6Core.so.6")) << "lib/names.txt lists the libraries";
+    for (const fs::path& root : {rock, joliet, plain}) {
         SCOPED_TRACE(root.filename().string());
+        const bool cut = root == plain;
+        auto onDisc = [&](const std::string& file) { return root / (cut ? shortNames[file] : file); };
+        const fs::path temp = work / ("tmp-" + root.filename().string());
+        const fs::path runtime = work / ("runtime-" + root.filename().string());
+        fs::create_directories(temp);
+        fs::create_directories(runtime);
+        fs::permissions(runtime, fs::perms::owner_all);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
+        environment.insert("TMPDIR", QString::fromStdString(temp.string()));
+        // Qt's own runtime folder goes elsewhere: TMPDIR is the script's alone.
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
         for (const char* name : {"QT_PLUGIN_PATH", "LD_LIBRARY_PATH", "QT_DEBUG_PLUGINS", "DISPLAY", "WAYLAND_DISPLAY"})
             environment.remove(name);
         QProcess process;
@@ -549,9 +587,15 @@ TEST_F(Disc, StartsWhereTheSystemHasNoQt)
         ASSERT_TRUE(process.waitForStarted());
         // Waits until the program has its platform plugin (a slow machine
         // may take a while), then a moment more, in which it must not end.
-        const std::string plugin = (root / "lib/plugins/platforms/libqoffscreen.so").string();
+        // Without long names it runs as a copy in the private folder.
+        const std::string plugin = onDisc("lib/plugins/platforms/libqoffscreen.so").string();
+        auto isProgram = [&](const fs::path& exe) {
+            std::error_code ec;
+            return cut ? exe.filename() == "glyphora-starter" && exe.string().rfind(temp.string() + "/", 0) == 0
+                       : fs::equivalent(exe, root / "glyphora-starter", ec);
+        };
         std::vector<pid_t> programs;
-        std::string maps;
+        std::string maps, commandLine;
         bool ended = false;
         for (int wait = 0; wait < 120 && maps.find(plugin) == std::string::npos; ++wait) {
             if ((ended = process.waitForFinished(250)))
@@ -560,10 +604,10 @@ TEST_F(Disc, StartsWhereTheSystemHasNoQt)
             maps.clear();
             for (pid_t pid : Descendants(static_cast<pid_t>(process.processId()))) {
                 std::error_code ec;
-                if (fs::equivalent(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec),
-                                   root / "glyphora-starter", ec)) {
+                if (isProgram(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec))) {
                     programs.push_back(pid);
                     maps += ReadBytes("/proc/" + std::to_string(pid) + "/maps");
+                    commandLine = ReadBytes("/proc/" + std::to_string(pid) + "/cmdline");
                 }
             }
         }
@@ -581,8 +625,16 @@ TEST_F(Disc, StartsWhereTheSystemHasNoQt)
         ASSERT_EQ(programs.size(), 1u) << "the program runs once";
         for (const char* file : {"lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6", "lib/libicuuc.so.72",
                                  "lib/plugins/platforms/libqoffscreen.so"}) {
-            EXPECT_NE(maps.find((root / file).string()), std::string::npos) << file << " not loaded from the disc";
+            EXPECT_NE(maps.find(onDisc(file).string()), std::string::npos) << file << " not loaded from the disc";
         }
+        if (cut) // the copy is told where the disc is
+            EXPECT_NE(commandLine.find(std::string(1, '\0') + root.string() + "/"), std::string::npos)
+                << commandLine;
+        // The script cleans up behind the program, however it ended.
+        std::string left;
+        for (const auto& e : fs::recursive_directory_iterator(temp))
+            left += " " + e.path().string();
+        EXPECT_TRUE(left.empty()) << "left behind:" << left;
     }
 }
 

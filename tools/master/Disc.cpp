@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <cctype>
+#include <map>
+#include <regex>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -24,16 +26,24 @@ namespace {
 // mounted. The folder is cut from the script's own path, so that no command
 // substitution can lose characters of it; an absolute path's empty folder is
 // the root, and a relative folder gets "./" so that a leading "-" is no option.
+//
 // A drive that reads neither Rock Ridge nor Joliet shows the plain ISO 9660
-// names in lower case, where the program is "glyphora".
+// names in lower case, where the program is "glyphora" and its libraries
+// have names the loader does not look for. lib/names.txt lists them with
+// their long names: the script then builds the disc's program folder anew in
+// a private folder (a copy of the program, so that its RPATH and qt.conf
+// are found beside it, and links with the long names to the disc's files)
+// and tells the program where the disc is. Without the list the
+// short-named program starts as it is.
+//
 // When the program cannot start (the loader misses a library, the disc is
 // mounted without the right to run programs), the reason goes to standard
 // error and, on a desktop, into a window of the first dialog tool found
 // (zenity, kdialog, xmessage): started from the desktop, nobody sees standard
-// error. So the program's
-// standard error passes through tee into a private log while it runs; tee
-// ignores SIGPIPE, so that a closed standard error never ends the program.
-// Without mktemp or mkfifo the program simply replaces the script.
+// error. So the program's standard error passes through tee into a private
+// log while it runs; tee ignores SIGPIPE, so that a closed standard error
+// never ends the program. Without mktemp or mkfifo the program simply
+// replaces the script.
 const char* const AutorunScript =
     "#!/bin/sh\n"
     "# Starts Glyphora Starter from the disc this script lies on.\n"
@@ -43,8 +53,6 @@ const char* const AutorunScript =
     "*) dir=. ;;\n"
     "esac\n"
     "program=\"$dir/glyphora-starter\"\n"
-    "# read without Rock Ridge and Joliet, the disc shows its short names\n"
-    "[ -e \"$program\" ] || program=\"$dir/glyphora\"\n"
     "\n"
     "show() {\n"
     "    [ -n \"$DISPLAY$WAYLAND_DISPLAY\" ] || return 0\n"
@@ -60,7 +68,29 @@ const char* const AutorunScript =
     "temp=$(mktemp -d \"${TMPDIR:-/tmp}/glyphora.XXXXXX\" 2>/dev/null) || temp=\n"
     "if [ -z \"$temp\" ] || ! mkfifo \"$temp/errors\" 2>/dev/null; then\n"
     "    [ -z \"$temp\" ] || rm -rf \"$temp\"\n"
+    "    [ -e \"$program\" ] || program=\"$dir/glyphora\"\n"
     "    exec \"$program\" \"$@\"\n"
+    "fi\n"
+    "if [ ! -e \"$program\" ]; then\n"
+    "    # read without Rock Ridge and Joliet, the disc shows its short names\n"
+    "    program=\"$dir/glyphora\"\n"
+    "    case \"$dir\" in\n"
+    "    /*) disc=\"$dir\" ;;\n"
+    "    *) disc=\"$PWD/$dir\" ;;\n"
+    "    esac\n"
+    "    if [ -r \"$dir/lib/names.txt\" ] && mkdir \"$temp/disc\" &&\n"
+    "        cp \"$program\" \"$temp/disc/glyphora-starter\"; then\n"
+    "        tab=$(printf '\\t')\n"
+    "        while IFS=\"$tab\" read -r short long; do\n"
+    "            [ -n \"$short\" ] && [ -n \"$long\" ] || continue\n"
+    "            case \"$long\" in\n"
+    "            */*) mkdir -p \"$temp/disc/${long%/*}\" ;;\n"
+    "            esac\n"
+    "            ln -s \"$disc/$short\" \"$temp/disc/$long\"\n"
+    "        done <\"$dir/lib/names.txt\"\n"
+    "        program=\"$temp/disc/glyphora-starter\"\n"
+    "        set -- \"$disc/\" \"$@\"\n"
+    "    fi\n"
     "fi\n"
     "(trap '' PIPE; exec tee \"$temp/log\") <\"$temp/errors\" >&2 &\n"
     "\"$program\" \"$@\" 2>\"$temp/errors\"\n"
@@ -339,12 +369,12 @@ std::string FindXorriso()
     return found.toStdString();
 }
 
-void WriteImage(const std::string& xorriso, const fs::path& root, const fs::path& image,
-                const std::string& volumeId)
+namespace {
+
+// Runs xorriso without a shell and returns what it printed; throws Failure
+// when it fails. What names the task (the image written or read).
+std::string RunXorriso(const std::string& xorriso, const QStringList& args, const std::string& what)
 {
-    QStringList args;
-    for (const std::string& a : XorrisoArguments(root, image, volumeId))
-        args << QString::fromStdString(a);
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start(QString::fromStdString(xorriso), args);
@@ -354,13 +384,89 @@ void WriteImage(const std::string& xorriso, const fs::path& root, const fs::path
     process.waitForFinished(-1);
     const std::string output = process.readAll().toStdString();
     if (process.exitStatus() != QProcess::NormalExit)
-        throw Failure("xorriso ended abnormally while writing " + image.string() + "\n" + LastLines(output, 8));
+        throw Failure("xorriso ended abnormally while " + what + "\n" + LastLines(output, 8));
     if (process.exitCode() != 0)
-        throw Failure("xorriso failed (exit code " + std::to_string(process.exitCode()) + ") writing " +
-                      image.string() + "\n" + LastLines(output, 8));
+        throw Failure("xorriso failed (exit code " + std::to_string(process.exitCode()) + ") " + what + "\n" +
+                      LastLines(output, 8));
+    return output;
+}
+
+void WriteImageOnce(const std::string& xorriso, const fs::path& root, const fs::path& image,
+                    const std::string& volumeId)
+{
+    QStringList args;
+    for (const std::string& a : XorrisoArguments(root, image, volumeId))
+        args << QString::fromStdString(a);
+    RunXorriso(xorriso, args, "writing " + image.string());
     std::error_code ec;
     if (!fs::is_regular_file(image, ec) || fs::file_size(image, ec) == 0)
         throw Failure("xorriso wrote no image to " + image.string());
+}
+
+// Every file of the image with data, by where its data starts: the path as
+// a reader sees it with ReadFs (nothing: Rock Ridge; else plain ISO 9660).
+std::map<std::pair<std::uint64_t, std::uint64_t>, std::string>
+FilesByData(const std::string& xorriso, const fs::path& image, const QStringList& readFs)
+{
+    const std::string output =
+        RunXorriso(xorriso,
+                   QStringList{"-no_rc"} + readFs +
+                       QStringList{"-indev", QString::fromStdString("stdio:" + image.string()), "-find", "/",
+                                   "-exec", "report_lba", "--"},
+                   "reading " + image.string());
+    // "File data lba:  0 ,       70 ,        1 ,        2 , '/lib/libQt6Core.so.6'"
+    static const std::regex line(R"(^File data lba:\s*\d+\s*,\s*(\d+)\s*,\s*\d+\s*,\s*(\d+)\s*,\s*'/(.*)'\s*$)");
+    std::map<std::pair<std::uint64_t, std::uint64_t>, std::string> files;
+    std::istringstream lines(output);
+    for (std::string text; std::getline(lines, text);) {
+        std::smatch m;
+        if (std::regex_match(text, m, line) && std::stoull(m[2]) > 0)
+            files[{std::stoull(m[1]), std::stoull(m[2])}] = m[3];
+    }
+    return files;
+}
+
+// The short names of the program's libraries and Qt's settings file, as a
+// reader of plain ISO 9660 shows them in the image (lower case), each with
+// its long name: "short<TAB>long" per line, paths from the disc's root.
+std::string ShortNameList(const std::string& xorriso, const fs::path& image)
+{
+    const auto longNames = FilesByData(xorriso, image, {});
+    const auto shortNames = FilesByData(xorriso, image, {"-read_fs", "ecma119", "-ecma119_map", "lowercase"});
+    const std::string libraries = std::string(LibraryFolder) + "/";
+    std::string list;
+    for (const auto& [data, longName] : longNames) {
+        if (longName.rfind(libraries, 0) != 0 && longName != QtConfFile)
+            continue;
+        const auto found = shortNames.find(data);
+        if (found == shortNames.end())
+            throw Failure("the image holds " + longName + " under no plain ISO 9660 name");
+        list += found->second + "\t" + longName + "\n";
+    }
+    return list;
+}
+
+} // namespace
+
+void WriteImage(const std::string& xorriso, const fs::path& root, const fs::path& image,
+                const std::string& volumeId)
+{
+    const fs::path libraries = root / LibraryFolder;
+    std::error_code ec;
+    if (!fs::is_directory(libraries, ec)) {
+        WriteImageOnce(xorriso, root, image, volumeId);
+        return;
+    }
+    // A reader without Rock Ridge and Joliet sees the libraries under short
+    // names the loader does not look for; the start script links the long
+    // names to them from the list of both. The list's own presence is part
+    // of the names the image gives, so the first image has an empty one.
+    const fs::path list = libraries / ShortNamesFile;
+    WriteFile(list, "");
+    WriteImageOnce(xorriso, root, image, volumeId);
+    WriteFile(list, ShortNameList(xorriso, image));
+    fs::remove(image, ec);
+    WriteImageOnce(xorriso, root, image, volumeId);
 }
 
 } // namespace master

@@ -245,6 +245,10 @@ inline constexpr std::size_t MaxVolumeIdLength = 16;
 // the file that points Qt to the plugins and texts in it.
 inline constexpr const char* LibraryFolder = "lib";
 inline constexpr const char* QtConfFile = "qt.conf";
+// In LibraryFolder on the disc image: the short name of every file below
+// LibraryFolder and of QtConfFile as a reader of plain ISO 9660 shows it,
+// with its long name (see WriteImage).
+inline constexpr const char* ShortNamesFile = "names.txt";
 
 // Whether the file is an ELF program or library.
 bool IsElfFile(const fs::path& file);
@@ -289,6 +293,8 @@ QImage DiscIcon(int size);
 // Writes the ISO 9660 image of the tree at root to image (a new file) with
 // xorriso, run without a shell: Rock Ridge and Joliet, fixed dates, every
 // file read-only and owned by root. The same tree gives the same bytes.
+// With the program's libraries in the tree, first writes ShortNamesFile
+// into LibraryFolder.
 void WriteImage(const std::string& xorriso, const fs::path& root, const fs::path& image,
                 const std::string& volumeId);
 
