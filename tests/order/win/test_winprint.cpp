@@ -150,6 +150,7 @@ TEST_F(WinPrintCups, AQueueThatRefusesTheJobFails)
     EXPECT_EQ(result.Outcome, TWinPrintOutcome::Failed);
     EXPECT_EQ(result.Error.reason, PrintFailure::Rejected);
     EXPECT_EQ(result.Error.printer, "glyphora-rejecting");
+    std::printf("glyphora-rejecting: the system's reason \"%s\"\n", result.Error.detail.c_str());
 }
 
 // --- the real print dialogs, their Print button pressed through messages ---------
