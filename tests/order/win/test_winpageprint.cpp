@@ -45,7 +45,7 @@ struct TRecorded {
 // Draws Page on a metafile device context at 600 dpi with a printable area
 // PrintableHeight pixels high; NewPage answers each page break.
 TRecorded Record(const TPrintPage& page, int printableHeight = A4PrintableHeight,
-                 TGdiPagePrint::TNewPage newPage = {})
+                 TGdiPagePrint::TNewPage newPage = {}, int dpi = Dpi)
 {
     const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
     EXPECT_NE(dc, nullptr);
@@ -56,7 +56,7 @@ TRecorded Record(const TPrintPage& page, int printableHeight = A4PrintableHeight
             return nullptr;
         };
     {
-        TGdiPagePrint print(dc, {Dpi, printableHeight}, newPage);
+        TGdiPagePrint print(dc, {dpi, printableHeight}, newPage);
         recorded.Ok = print.Print(page);
         recorded.Pages = print.Pages();
         recorded.CharWidth = print.CharWidth;
@@ -194,6 +194,20 @@ TEST(WinPagePrint, PlacesTextsInTheirFontsAsThePageHelperDoes)
         EXPECT_EQ(drawn->Weight, e.weight);
         EXPECT_EQ(drawn->Page, 1);
     }
+}
+
+TEST(WinPagePrint, FontsFollowTheDevicesResolution)
+{
+    // A driver without 600 dpi prints at its own: the points stay points.
+    TPrintPageWriter writer;
+    writer.LineAt(420, "Times 12");
+    writer.ArialFont(18);
+    writer.LineAt(420, "Arial 18");
+    const TRecorded recorded = Record(writer.Page(), 3300, {}, 300);
+    ASSERT_TRUE(recorded.Ok);
+    EXPECT_EQ(Find(recorded, L"Times 12")->Height, -50);
+    EXPECT_EQ(Find(recorded, L"Arial 18")->Height, -75);
+    EXPECT_EQ(recorded.CharWidth, MeasureA(L"Times New Roman", -50).cx);
 }
 
 TEST(WinPagePrint, LinesAdvanceByTheHeightOfTheirFont)
