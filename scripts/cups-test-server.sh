@@ -10,14 +10,18 @@
 #
 # The scheduler listens only on the local socket DIR/cups.sock; point libcups
 # (and Qt, which uses it) there with CUPS_SERVER=DIR/cups.sock. "start" prints
-# that assignment as its last line. Two queues are set up:
+# that assignment as its last line. Three queues are set up:
 #   glyphora-file       takes PDF jobs (A4 or Letter) and writes each one, byte
 #                       for byte, to DIR/output/glyphora-file (the next job
 #                       overwrites it)
+#   glyphora-ps         a PostScript printer, as Wine's PostScript driver sees
+#                       one: takes PostScript jobs and writes each one, byte for
+#                       byte, to DIR/output/glyphora-ps; its PPD offers 300 and
+#                       600 dpi (300 by default)
 #   glyphora-rejecting  refuses every job
 # A raw queue would be simpler, but for a single-document job on a raw queue
 # with a file device the scheduler starts no process and writes nothing; so the
-# file queue has a small PPD whose one filter copies the document.
+# file queues have small PPDs whose one filter copies the document.
 #
 # Works as root and as a normal user. Exit status 2: cupsd is not installed
 # (CUPSD names the scheduler's program when it is not on the usual paths).
@@ -142,11 +146,65 @@ EOF
 *PaperDimension Letter/US Letter: "612 792"
 EOF
 
+    cat >"$base/conf/ppd/glyphora-ps.ppd" <<EOF
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "GLYPS.PPD"
+*Manufacturer: "Glyphora"
+*Product: "(Glyphora PostScript test queue)"
+*ModelName: "Glyphora PostScript test queue"
+*ShortNickName: "Glyphora PostScript test queue"
+*NickName: "Glyphora PostScript test queue"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*TTRasterizer: Type42
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*cupsVersion: 2.4
+*cupsFilter: "application/postscript 0 $base/filter/passthrough"
+*OpenUI *Resolution/Resolution: PickOne
+*OrderDependency: 10 AnySetup *Resolution
+*DefaultResolution: 300dpi
+*Resolution 300dpi/300 dpi: "<</HWResolution[300 300]>>setpagedevice"
+*Resolution 600dpi/600 dpi: "<</HWResolution[600 600]>>setpagedevice"
+*CloseUI: *Resolution
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "12 12 583 830"
+*ImageableArea Letter/US Letter: "12 12 600 780"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/US Letter: "612 792"
+EOF
+
     cat >"$base/conf/printers.conf" <<EOF
 <Printer glyphora-file>
 Info Glyphora test queue
 MakeModel Glyphora test queue
 DeviceURI file://$base/output/glyphora-file
+State Idle
+Accepting Yes
+Shared No
+JobSheets none none
+</Printer>
+<Printer glyphora-ps>
+Info Glyphora PostScript test queue
+MakeModel Glyphora PostScript test queue
+DeviceURI file://$base/output/glyphora-ps
 State Idle
 Accepting Yes
 Shared No
@@ -200,7 +258,7 @@ start() {
         write_config lp lp "$server_bin" "$data_dir"
         chmod 0755 "$base" "$base/conf" "$base/conf/ppd" "$base/filter"
         chmod 0640 "$base/conf/cupsd.conf" "$base/conf/cups-files.conf" "$base/conf/printers.conf"
-        chmod 0644 "$base/conf/ppd/glyphora-file.ppd"
+        chmod 0644 "$base/conf/ppd/glyphora-file.ppd" "$base/conf/ppd/glyphora-ps.ppd"
     else
         write_config "$(id -un)" "$(id -gn)" "$server_bin" "$data_dir"
     fi

@@ -10,7 +10,13 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+
+// The resolution a printout is asked for: the page helper's line pitch is
+// designed for it. A driver that offers no such resolution prints at its own
+// (the device context's LOGPIXELS), with the same layout in proportion.
+constexpr int WinPrintResolution = 600;
 
 enum class TWinPrintOutcome {
     Printed,   // the whole document went to the printer
@@ -24,7 +30,9 @@ struct TWinPrintResult {
 };
 
 // Shows the print dialog owned by Owner and prints Page on the printer the
-// user chose, as a document titled Title (UTF-8).
+// user chose, as a document titled Title (UTF-8). The dialog is the system's
+// newer one (PrintDlgEx) where it can be shown, else the older PrintDlg (a
+// window without owner always gets the older one).
 TWinPrintResult WinPrintPage(HWND owner, const std::string& title, const TPrintPage& page);
 
 // --- test hooks ---------------------------------------------------------------
@@ -33,3 +41,8 @@ TWinPrintResult WinPrintPage(HWND owner, const std::string& title, const TPrintP
 using WinPrintHook =
     std::function<TWinPrintResult(HWND owner, const std::string& title, const TPrintPage& page)>;
 void SetWinPrintHook(WinPrintHook hook);
+// When set, no print dialog is shown: the hook gets the owner and names the
+// printer the user chose (as Windows names it); nothing means the user
+// cancelled. The printout then goes on as after the dialog.
+using WinPrintDialogHook = std::function<std::optional<std::wstring>(HWND owner)>;
+void SetWinPrintDialogHook(WinPrintDialogHook hook);
