@@ -28,6 +28,9 @@ constexpr int SumLabelLeft = 344;
 constexpr int SumLabelTop = 288;
 constexpr int SumLabelWidth = 89;
 constexpr int SumLabelHeight = 13;
+// Its caption: the design's left edge, and the room it keeps from a wider total.
+constexpr int Label3Left = 296;
+constexpr int CaptionGap = 4;
 
 constexpr int DesignScrollRange = 300;
 constexpr int FirstRowTop = 10;
@@ -72,7 +75,7 @@ void TWinCartForm::FormCreate()
     currencyComboBox_ = AddControl(L"COMBOBOX", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 16,
                                    304, 273, 120, IdCurrency);
 
-    label3_ = NewWinLabel(*this, nullptr, 296, 288, "");
+    label3_ = NewWinLabel(*this, nullptr, Label3Left, 288, "");
     sumLabel_ = AddControl(L"STATIC", "", SS_RIGHT | SS_NOPREFIX, SumLabelLeft, SumLabelTop,
                            SumLabelWidth, SumLabelHeight, 0);
     boldFont_ = NewWinFont(WinWindowFontName(), Design().fontPoints, Design().fontPixels, true);
@@ -208,9 +211,22 @@ void TWinCartForm::ShowTotal()
     MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&old), 2);
     WinSetText(sumLabel_, text);
     const int width = std::max(SumLabelWidth, TextWidth(sumLabel_, Wide(text)) + 1);
-    SetWindowPos(sumLabel_, nullptr, SumLabelLeft + SumLabelWidth - width, SumLabelTop, width,
-                 SumLabelHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    const int left = SumLabelLeft + SumLabelWidth - width;
+    SetWindowPos(sumLabel_, nullptr, left, SumLabelTop, width, SumLabelHeight,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    // Its caption gives way where the amount reaches it.
+    const RECT caption = [this] {
+        RECT r{};
+        GetWindowRect(label3_, &r);
+        MapWindowPoints(nullptr, Handle(), reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }();
+    const int captionWidth = caption.right - caption.left;
+    const int captionLeft = std::max(0, std::min(Label3Left, left - CaptionGap - captionWidth));
+    SetWindowPos(label3_, nullptr, captionLeft, caption.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(Handle(), &old, TRUE);
+    InvalidateRect(Handle(), &caption, TRUE);
     InvalidateRect(sumLabel_, nullptr, TRUE);
 }
 

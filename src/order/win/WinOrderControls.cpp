@@ -202,7 +202,9 @@ void WinFitLabel(HWND label)
     }
     SelectObject(dc, old);
     ReleaseDC(label, dc);
-    SetWindowPos(label, nullptr, 0, 0, extent.right, extent.bottom,
+    // Two pixels to spare: the static control does not always draw the text
+    // in exactly the extent measured here, and the last character was cut.
+    SetWindowPos(label, nullptr, 0, 0, extent.right + 2, extent.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(label, nullptr, TRUE);
 }
@@ -221,7 +223,9 @@ void WinSetLabel(HWND label, const std::string& text)
 
 HWND NewWinLabel(TWinForm& form, HWND parent, int x, int y, const std::string& text, DWORD style)
 {
-    const HWND label = form.AddControl(L"STATIC", text, SS_LEFT | style, x, y, 1, 1, 0, parent);
+    // One line: the label is as wide as its text, and never wraps a word it
+    // measured a pixel differently.
+    const HWND label = form.AddControl(L"STATIC", text, SS_LEFTNOWORDWRAP | style, x, y, 1, 1, 0, parent);
     WinFitLabel(label);
     return label;
 }

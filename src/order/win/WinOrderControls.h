@@ -23,8 +23,8 @@ void WinFitLabel(HWND label);
 // The same with a new text.
 void WinSetLabel(HWND label, const std::string& text);
 
-// A label of Form at X,Y of Parent (null: the window), sized to Text.
-// Style adds to SS_LEFT (SS_NOPREFIX for texts that are data, not captions).
+// A one-line label of Form at X,Y of Parent (null: the window), sized to
+// Text. Style adds to it (SS_NOPREFIX for texts that are data, not captions).
 HWND NewWinLabel(TWinForm& form, HWND parent, int x, int y, const std::string& text,
                  DWORD style = 0);
 // A one-line edit field of Form with a single-line border.

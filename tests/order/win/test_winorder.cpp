@@ -417,7 +417,7 @@ TEST_F(WinOrderTest, ShowingAnEmptyCartReportsItOverTheWindowAndReturns)
 }
 
 // However large the total, all of it shows: sign, currency and digits. A
-// total wider than the design's label grows to the left.
+// total wider than the design's label grows to the left, its caption before it.
 TEST_F(WinOrderTest, TheTotalIsNeverCut)
 {
     SetLanguage(0);
@@ -447,7 +447,10 @@ TEST_F(WinOrderTest, TheTotalIsNeverCut)
         EXPECT_GE(rect.right - rect.left, extent.cx) << text;
         EXPECT_EQ(rect.right, 344 + 89); // the right edge stays
         EXPECT_GE(rect.left, 0);
+        const RECT caption = RectIn(WinCartForm->Label3(), WinCartForm->Handle());
+        EXPECT_LE(caption.right, rect.left); // "Summe:" gives way, not covered
         if (c.count == 1) {
+            EXPECT_EQ(caption.left, 296);
             EXPECT_EQ(rect.left, 344);
             EXPECT_EQ(rect.top, 288);
             EXPECT_EQ(rect.bottom - rect.top, 13);
