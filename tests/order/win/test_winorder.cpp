@@ -551,6 +551,41 @@ TEST_F(WinOrderTest, CurrencyHandlerAndErrorWordingLiveWithTheWindows)
                                                     "earlier wording", "earlier wording"}));
 }
 
+// Tab walks the fields in a sensible order, into the cart's rows and the
+// order form's payment page and out again.
+TEST_F(WinOrderTest, TabWalksTheControlsInOrder)
+{
+    auto walk = [](HWND from, std::size_t steps) {
+        std::vector<HWND> focused;
+        ::SetFocus(from);
+        for (std::size_t i = 0; i < steps; ++i) {
+            PressKey(::GetFocus(), VK_TAB);
+            focused.push_back(::GetFocus());
+        }
+        return focused;
+    };
+    CartItems[2].Count = 1;
+    CartItems[13].Count = 3;
+    WinCartForm->Show();
+    const auto& rows = WinCartForm->Rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(walk(rows[0].Quantity, 6),
+              (std::vector<HWND>{rows[0].Remove, rows[1].Quantity, rows[1].Remove,
+                                 WinCartForm->CurrencyComboBox(), WinCartForm->PrintButton(),
+                                 WinCartForm->BackButton()}));
+    WinCartForm->Close();
+
+    TWinPrtCartForm* f = WinPrtCartForm;
+    ShowForm(59.95L, false); // English: the card page
+    EXPECT_EQ(walk(f->NameEdit(), 17),
+              (std::vector<HWND>{f->CompanyEdit(), f->StreetEdit(), f->ZipEdit(), f->TownEdit(),
+                                 f->CountryEdit(), f->PhoneEdit(), f->FaxEdit(), f->CustomerEdit(),
+                                 f->EmailEdit(), f->EmailCheckBox(), f->PaymentComboBox(),
+                                 f->EuroCardRadioButton(), f->CardEdit(), f->ValidEdit(),
+                                 f->CardHolderEdit(), f->OKButton(), f->CancelButton()}));
+    f->Close();
+}
+
 // --- add to cart, leave with cart -----------------------------------------------------------
 
 TEST_F(WinOrderTest, AddToCartProposesOneMoreAndStoresTheNumberAsEntered)
