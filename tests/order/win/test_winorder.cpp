@@ -25,7 +25,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
