@@ -5,8 +5,12 @@
 #include "files/zkFile.h"
 #include "files/zkTTF.h"
 #include "fonts/win/WinFontInst.h"
+#include "order/win/WinAddcart.h"
+#include "order/win/WinExitcart.h"
+#include "order/win/WinOrderWindows.h"
 #include "platform/Zkprgman.h"
 #include "platform/win/WinPlatform.h"
+#include "samples/win/WinPdf.h"
 #include "ui/win/WinDialogs.h"
 #include "ui/win/WinForm.h"
 
@@ -15,6 +19,8 @@
 namespace {
 std::unique_ptr<TWinForm1> g_form1;
 std::unique_ptr<TWinFontInstForm> g_fontInstForm;
+std::unique_ptr<TWinPdfForm> g_pdfForm;
+std::unique_ptr<TWinOrderWindows> g_orderWindows;
 
 // The program's own path as the system knows it; argv[0] may be relative or a bare name.
 std::string ProgramPath(const std::vector<std::wstring>& args)
@@ -40,16 +46,28 @@ bool CreateWinWindows()
     g_fontInstForm = std::make_unique<TWinFontInstForm>(g_form1.get());
     g_fontInstForm->Create();
     TWinForm1::ShowFontWindow = [] { g_fontInstForm->ShowModal(); };
-    TWinForm1::TextWindows = {g_fontInstForm.get()};
+    g_pdfForm = std::make_unique<TWinPdfForm>(g_form1.get());
+    g_pdfForm->Create();
+    g_orderWindows = std::make_unique<TWinOrderWindows>(g_form1.get());
+    TWinForm1::TextWindows = {g_pdfForm.get(), g_fontInstForm.get()};
+    for (TWinTextWindow* w : g_orderWindows->TextWindows())
+        TWinForm1::TextWindows.push_back(w);
+    TWinForm1::CloseGuard = WinCartCloseGuard;
     return true;
 }
+
+TWinPdfForm* WinPdfWindow() { return g_pdfForm.get(); }
+
+TWinAddCartForm* WinAddCartWindow() { return g_orderWindows ? g_orderWindows->AddCart() : nullptr; }
 
 void DestroyWinWindows()
 {
     TWinForm1::TextWindows.clear();
     TWinForm1::ShowFontWindow = nullptr;
     TWinForm1::CloseGuard = nullptr;
-    // Owned by the main window: they go first.
+    // Owned by the main window: they go first, the last created first.
+    g_orderWindows.reset();
+    g_pdfForm.reset();
     g_fontInstForm.reset();
     g_form1.reset();
 }

@@ -19,3 +19,11 @@ int RunWinProgramWith(const std::vector<std::wstring>& args, const std::function
 // already gone.
 bool CreateWinWindows();
 void DestroyWinWindows();
+
+// Windows that no menu entry shows, for tools that show them (null unless the
+// windows exist): the sample pages window, and the add-to-cart dialog, the
+// entry of the ordering (TWinAddCartForm::AddToCart).
+class TWinPdfForm;
+class TWinAddCartForm;
+TWinPdfForm* WinPdfWindow();
+TWinAddCartForm* WinAddCartWindow();

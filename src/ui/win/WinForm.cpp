@@ -283,7 +283,10 @@ int TWinForm::ShowModal()
     modal_ = true;
     modalResult_ = 0;
     ShowOnScreen();
-    PostMessageW(hwnd_, RunModalHookMessage, 0, 0);
+    // For this showing only: a window that closed before its loop ran (while
+    // it was being shown) leaves the message behind, and the next showing
+    // must not run the hook twice.
+    PostMessageW(hwnd_, RunModalHookMessage, WPARAM(++modalShowings_), 0);
 
     bool quit = false;
     WPARAM quitCode = 0;
@@ -516,7 +519,7 @@ LRESULT TWinForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case RunModalHookMessage:
-        if (modal_)
+        if (modal_ && wParam == WPARAM(modalShowings_))
             RunWinModalHook(hwnd_);
         return 0;
     case WM_CTLCOLORSTATIC:

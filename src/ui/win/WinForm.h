@@ -90,6 +90,9 @@ public:
     // closed without one). Runs the modal hook (WinDialogs.h) once it is up.
     int ShowModal();
     bool IsModal() const { return modal_; }
+    // The current showing was closed (a modal window stays on screen until
+    // its loop sees that, after the message that closed it).
+    bool Closed() const { return closed_; }
     bool Visible() const;
     // Ends a modal showing with Result (after FormCloseQuery allowed it).
     void SetModalResult(int result);
@@ -175,6 +178,7 @@ private:
     HWND cancelButton_ = nullptr;
     bool modal_ = false;
     int modalResult_ = 0;
+    unsigned modalShowings_ = 0; // counts the modal showings, for the modal hook
     bool closed_ = false;
     bool painted_ = false;
     std::vector<std::function<void()>> afterPaint_;
