@@ -18,6 +18,18 @@ TGdiPageArea GdiPrinterArea(HDC dc)
     return {GetDeviceCaps(dc, LOGPIXELSY), GetDeviceCaps(dc, VERTRES)};
 }
 
+TGdiPageArea GdiPrinterAreaAt(HDC dc, int dpi)
+{
+    const TGdiPageArea device = GdiPrinterArea(dc);
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX);
+    if (dpi <= 0 || device.Dpi <= 0 || dpiX <= 0 || (device.Dpi == dpi && dpiX == dpi))
+        return device;
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, dpi, dpi, nullptr);
+    SetViewportExtEx(dc, dpiX, device.Dpi, nullptr);
+    return {dpi, MulDiv(device.PrintableHeight, dpi, device.Dpi)};
+}
+
 TGdiPagePrint::TGdiPagePrint(HDC dc, TGdiPageArea area, TNewPage newPage)
     : dc_(dc), area_(area), newPage_(std::move(newPage))
 {

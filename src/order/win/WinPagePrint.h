@@ -21,6 +21,14 @@ struct TGdiPageArea {
 // The resolution and printable height of a printer's device context
 // (LOGPIXELSY and VERTRES; the origin is the printable area's top-left).
 TGdiPageArea GdiPrinterArea(HDC dc);
+// The same device context drawn on in units of Dpi per inch, whatever its
+// own resolution: a mapping mode scales them to its pixels (none is needed
+// where it has that resolution). Returns the area in those units. The
+// layout's line advance is a number of pixels, so only a page drawn at the
+// resolution it was made for keeps its proportions; a printer of 300 dpi
+// would otherwise get the order form on two pages. (A page begun after this
+// keeps the mapping only where the system keeps it: call it on every page.)
+TGdiPageArea GdiPrinterAreaAt(HDC dc, int dpi);
 
 // Where drawing a printout stopped.
 struct TGdiPageFailure {

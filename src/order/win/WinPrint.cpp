@@ -258,13 +258,16 @@ TWinPrintResult PrintOn(HDC dc, const std::wstring& printer, const std::string& 
     if (StartPage(dc) <= 0)
         return abandon(PrintFailure::WriteFailed, GetLastError());
     {
-        TGdiPagePrint replay(dc, GdiPrinterArea(dc), [dc]() -> const char* {
+        // Drawn in units of the print resolution even where the driver
+        // keeps a resolution of its own: the page keeps its proportions.
+        TGdiPagePrint replay(dc, GdiPrinterAreaAt(dc, WinPrintResolution), [dc]() -> const char* {
             SetLastError(0);
             if (EndPage(dc) <= 0)
                 return "EndPage";
             SetLastError(0);
             if (StartPage(dc) <= 0)
                 return "StartPage";
+            GdiPrinterAreaAt(dc, WinPrintResolution);
             return nullptr;
         });
         if (!replay.Print(page)) {

@@ -321,6 +321,41 @@ TEST(WinPagePrint, TheOrderFormFitsOnOnePageOfA4)
         EXPECT_NE(Find(recorded, text), nullptr) << Narrow(text);
 }
 
+TEST(WinPagePrint, ADeviceOfAnotherResolutionIsDrawnOnInPrintUnits)
+{
+    // A metafile takes the screen's resolution (96 dpi under Wine, whatever
+    // the screen's elsewhere): the page is drawn in 600 dpi units, which the
+    // mapping scales to the device's pixels, so the order form keeps its
+    // proportions instead of running over several pages.
+    const HDC dc = CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dc, nullptr);
+    const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+    ASSERT_NE(dpiY, Dpi);
+    const TGdiPageArea area = GdiPrinterAreaAt(dc, Dpi);
+    EXPECT_EQ(area.Dpi, Dpi);
+    EXPECT_EQ(area.PrintableHeight, MulDiv(GetDeviceCaps(dc, VERTRES), Dpi, dpiY));
+    POINT inch{Dpi, Dpi};
+    LPtoDP(dc, &inch, 1);
+    EXPECT_EQ(inch.x, dpiX);
+    EXPECT_EQ(inch.y, dpiY);
+    // At the device's own resolution nothing changes.
+    const HDC screen = CreateCompatibleDC(nullptr);
+    const TGdiPageArea own = GdiPrinterAreaAt(screen, GetDeviceCaps(screen, LOGPIXELSY));
+    EXPECT_EQ(GetMapMode(screen), MM_TEXT);
+    EXPECT_EQ(own.Dpi, GetDeviceCaps(screen, LOGPIXELSY));
+    DeleteDC(screen);
+
+    // The order form on an A4 page's printable height at 600 dpi: one page.
+    int pages = 0;
+    {
+        TGdiPagePrint print(dc, {Dpi, A4PrintableHeight}, []() -> const char* { return nullptr; });
+        EXPECT_TRUE(print.Print(OrderFormPage(GermanOrder())));
+        pages = print.Pages();
+    }
+    EXPECT_EQ(pages, 1);
+    DeleteEnhMetaFile(CloseEnhMetaFile(dc));
+}
+
 // --- WinPrintPage without a printer --------------------------------------------
 
 class WinPrintPageTest : public testing::Test {
