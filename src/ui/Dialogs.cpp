@@ -14,7 +14,6 @@
 namespace {
 MessageBoxHook g_boxHook;
 ModalHook g_modalHook;
-ExceptionWording g_wording;
 
 // The buttons speak the program's language, like the text above them; Qt's
 // own names would stay English in a German window.
@@ -98,31 +97,9 @@ int ShowModal(QDialog* dialog)
     return dialog->exec();
 }
 
-ExceptionWording SetExceptionWording(ExceptionWording wording)
-{
-    return std::exchange(g_wording, std::move(wording));
-}
+void ShowException(const std::exception& e) { ProgramErrorBox(ExceptionText(e)); }
 
-void ShowException(const std::exception& e)
-{
-    if (g_wording)
-        if (std::optional<std::string> text = g_wording(e)) {
-            ProgramErrorBox(*text);
-            return;
-        }
-    ProgramErrorBox(e.what());
-}
-
-void ShowCurrentException()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        ShowException(e);
-    } catch (...) {
-        ProgramErrorBox("Unbekannter Fehler");
-    }
-}
+void ShowCurrentException() { ProgramErrorBox(CurrentExceptionText()); }
 
 void RunHandler(const std::function<void()>& handler)
 {

@@ -3,6 +3,7 @@
 // every modal showing goes through here, so that tests can answer them without
 // a person (see SetMessageBoxHook and SetModalHook).
 #include "core/Texts.h" // ProgramTitle
+#include "ui/ErrorReport.h"
 
 #include <exception>
 #include <functional>
@@ -54,16 +55,10 @@ void ProgramErrorBox(const std::string& text);
 // Shows a window modally and returns its result when it closes.
 int ShowModal(QDialog* dialog);
 
-// The application's standard error report: the exception's message in an
-// error box. The program goes on.
+// The application's standard error report: the exception's text
+// (ErrorReport.h, where the windows set its wording) in an error box. The
+// program goes on.
 void ShowException(const std::exception& e);
-// Exceptions of the logic carry data, not sentences; the window library that
-// knows them tells the error report how the user reads them. A wording gives
-// the text in the current language, or nothing for exceptions it does not
-// know (the report then shows what()). Returns the previous wording, which a
-// new one passes the others on to.
-using ExceptionWording = std::function<std::optional<std::string>(const std::exception&)>;
-ExceptionWording SetExceptionWording(ExceptionWording wording);
 void ShowCurrentException(); // call inside a catch block
 // Runs a handler the way the event loop does: an escaping exception is reported.
 void RunHandler(const std::function<void()>& handler);

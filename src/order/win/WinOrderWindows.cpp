@@ -9,7 +9,7 @@
 
 struct TWinOrderWindows::Connections {
     CurrencyNotFoundHandler previousCurrencyHandler;
-    WinExceptionWording previousWording;
+    ExceptionWording previousWording;
 };
 
 TWinOrderWindows::TWinOrderWindows(TWinForm* owner) : connections_(std::make_unique<Connections>())
@@ -18,9 +18,9 @@ TWinOrderWindows::TWinOrderWindows(TWinForm* owner) : connections_(std::make_uni
         // Owned by the window that has the focus.
         WinProgramMessageBox(nullptr, OrderText(TOrderText::CurrencyNotFound), MB_ICONERROR | MB_OK);
     });
-    WinExceptionWording previous = SetWinExceptionWording(nullptr);
+    ExceptionWording previous = SetExceptionWording(nullptr);
     connections_->previousWording = previous;
-    SetWinExceptionWording([previous](const std::exception& e) -> std::optional<std::string> {
+    SetExceptionWording([previous](const std::exception& e) -> std::optional<std::string> {
         if (std::optional<std::string> text = OrderExceptionText(e))
             return text;
         return previous ? previous(e) : std::nullopt;
@@ -41,7 +41,7 @@ TWinOrderWindows::~TWinOrderWindows()
     exitCart_.reset();
     cart_.reset();
     addCart_.reset();
-    SetWinExceptionWording(connections_->previousWording);
+    SetExceptionWording(connections_->previousWording);
     SetCurrencyNotFoundHandler(connections_->previousCurrencyHandler);
 }
 

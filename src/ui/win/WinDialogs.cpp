@@ -8,7 +8,6 @@
 namespace {
 WinMessageBoxHook g_boxHook;
 WinModalHook g_modalHook;
-WinExceptionWording g_wording;
 HHOOK g_nameButtons = nullptr;
 
 // The system names a box's buttons in its own language; they speak the
@@ -71,26 +70,7 @@ void WinErrorBox(const std::string& text)
     WinMessageBox(nullptr, text, ProgramTitle, MB_ICONERROR | MB_OK);
 }
 
-WinExceptionWording SetWinExceptionWording(WinExceptionWording wording)
-{
-    return std::exchange(g_wording, std::move(wording));
-}
-
-void WinShowCurrentException()
-{
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        if (g_wording)
-            if (std::optional<std::string> text = g_wording(e)) {
-                WinErrorBox(*text);
-                return;
-            }
-        WinErrorBox(e.what());
-    } catch (...) {
-        WinErrorBox("Unbekannter Fehler");
-    }
-}
+void WinShowCurrentException() { WinErrorBox(CurrentExceptionText()); }
 
 void WinRunHandler(const std::function<void()>& handler)
 {

@@ -3,6 +3,8 @@
 // windows. Every box and every modal showing goes through here, so that tests
 // can answer them without a person (SetWinMessageBoxHook, SetWinModalHook).
 // The boxes' buttons speak the program's language, whatever the system's.
+#include "ui/ErrorReport.h"
+
 #include <windows.h>
 
 #include <exception>
@@ -25,12 +27,8 @@ int WinProgramMessageBox(HWND owner, const std::string& text, unsigned style);
 // An error box: no owner, error icon, OK.
 void WinErrorBox(const std::string& text);
 
-// The error report: an exception's message in an error box; the program goes
-// on. Exceptions of the logic carry data, not sentences: the wording gives
-// the text in the current language, or nothing for exceptions it does not
-// know (the report then shows what()). Returns the previous wording.
-using WinExceptionWording = std::function<std::optional<std::string>(const std::exception&)>;
-WinExceptionWording SetWinExceptionWording(WinExceptionWording wording);
+// The error report: the exception's text (ui/ErrorReport.h, where the
+// windows set its wording) in an error box; the program goes on.
 void WinShowCurrentException(); // call inside a catch block
 // Runs a handler the way the message loop does: an escaping exception is reported.
 void WinRunHandler(const std::function<void()>& handler);

@@ -539,7 +539,7 @@ TEST_F(WinOrderTest, CurrencyHandlerAndErrorWordingLiveWithTheWindows)
     EXPECT_EQ(boxes[0].owner, nullptr); // the focused window owns it
 
     windows.reset();
-    const WinExceptionWording before = SetWinExceptionWording(
+    const ExceptionWording before = SetExceptionWording(
         [](const std::exception&) -> std::optional<std::string> { return "earlier wording"; });
     windows = std::make_unique<TWinOrderWindows>(nullptr);
     boxes.clear();
@@ -548,7 +548,7 @@ TEST_F(WinOrderTest, CurrencyHandlerAndErrorWordingLiveWithTheWindows)
     windows.reset();
     WinRunHandler([] { throw EConvertError("x2"); });
     FindCurrency("usd"); // no box: the handler went with the windows
-    SetWinExceptionWording(before);
+    SetExceptionWording(before);
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"'x1' is not a valid integer value",
                                                     "earlier wording", "earlier wording"}));
 }

@@ -70,7 +70,7 @@ TEST(WinDialogs, AHandlersExceptionIsReportedInTheUsersWords)
         boxes.push_back(r);
         return IDOK;
     });
-    const WinExceptionWording previous = SetWinExceptionWording(
+    const ExceptionWording previous = SetExceptionWording(
         [](const std::exception& e) -> std::optional<std::string> {
             if (dynamic_cast<const std::range_error*>(&e))
                 return "in words";
@@ -79,7 +79,7 @@ TEST(WinDialogs, AHandlersExceptionIsReportedInTheUsersWords)
     WinRunHandler([] { throw std::range_error("range"); });
     WinRunHandler([] { throw std::runtime_error("raw"); });
     WinRunHandler([] { throw 42; });
-    SetWinExceptionWording(previous);
+    SetExceptionWording(previous);
     SetWinMessageBoxHook(nullptr);
     ASSERT_EQ(boxes.size(), 3u);
     EXPECT_EQ(boxes[0].text, "in words");
