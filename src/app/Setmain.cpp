@@ -208,8 +208,8 @@ void TForm1::FormCreate()
 
     LoadImageLibrary(MediaRoot + ImageLibraryFolder());
     // The showing chooses the language and loads that title picture; until
-    // then the German one is only read and checked, not decoded.
-    LoadTitlePicture(0, TPictureDecode::WhenShown);
+    // then only the German one's header is read and checked.
+    LoadTitlePicture(0, TPictureDecode::ReadWhenShown);
 }
 
 void TForm1::LoadTitlePicture(int language, TPictureDecode decode)

@@ -129,6 +129,13 @@ TImage::TImage(QWidget* parent) : QWidget(parent) { mouse_ = new TMouseEvents(th
 
 void TImage::LoadFromFile(const std::string& path, TPictureDecode decode)
 {
+    if (decode == TPictureDecode::ReadWhenShown) {
+        if (const TPictureFailure failure = CheckPicture(path); failure != TPictureFailure::None)
+            throw std::runtime_error(PictureErrorText(path, failure));
+        SetPicture(QPixmap());
+        pendingPath_ = path;
+        return;
+    }
     TPictureFile file = ReadPicture(path);
     TPicture picture;
     if (file.failure == TPictureFailure::None && decode == TPictureDecode::Now)
@@ -146,11 +153,14 @@ void TImage::SetPicture(const QPixmap& pixmap)
 {
     picture_ = pixmap;
     std::string().swap(pending_); // its memory goes too
+    pendingPath_.clear();
     update();
 }
 
 const QPixmap& TImage::Picture() const
 {
+    if (!pendingPath_.empty())
+        picture_ = QPixmap::fromImage(LoadPicture(std::exchange(pendingPath_, {})).image);
     if (!pending_.empty()) {
         TPictureFile file;
         file.bytes = std::exchange(pending_, {});

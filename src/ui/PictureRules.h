@@ -31,6 +31,10 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 // zkfile_sys::MaxPictureFileBytes, never blocking. Returns None and the bytes,
 // or why not (Missing, Folder, NotAFile, FileTooLarge, Unreadable).
 TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes);
+// The same checks, reading no more than the first MaxBytes; `size` gets the
+// whole file's size.
+TPictureFailure ReadPictureStart(const std::string& path, std::int64_t maxBytes, std::string& bytes,
+                                 std::int64_t& size);
 
 // Failures that only come from a damaged or hostile CD, which the user should
 // hear about; the others (a missing or undecodable sample picture) just leave

@@ -81,32 +81,59 @@ namespace {
 std::size_t g_picturesDecoded = 0;
 }
 
-TPictureFile ReadPicture(const std::string& path)
+namespace {
+// The checks that need no decoding, on what was read of a file. A size that
+// the reader cannot tell without decoding passes, unless SizeMustBeKnown.
+TPictureFailure CheckPictureBytes(const std::string& bytes, bool sizeMustBeKnown)
 {
-    TPictureFile file;
-    std::string bytes;
-    file.failure = ReadPictureBytes(path, bytes);
-    if (file.failure != TPictureFailure::None)
-        return file;
     QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     NameFormat(reader, data);
-    if (!reader.canRead()) {
-        file.failure = TPictureFailure::Unreadable;
-        return file;
-    }
+    if (!reader.canRead())
+        return TPictureFailure::Unreadable;
     // The size the file claims, before anything is decoded: a few bytes can
     // claim a picture of gigabytes.
     const QSize size = reader.size();
-    if (!PictureSizeAllowed(size.width(), size.height())) {
-        file.failure = TPictureFailure::TooManyPixels;
-        return file;
-    }
-    buffer.close();
-    file.bytes = std::move(bytes);
+    if (sizeMustBeKnown && !size.isValid())
+        return TPictureFailure::Unreadable;
+    if (!PictureSizeAllowed(size.width(), size.height()))
+        return TPictureFailure::TooManyPixels;
+    return TPictureFailure::None;
+}
+
+// Enough for a BMP's headers and a GIF's screen descriptor with its colour table.
+constexpr std::int64_t PictureHeaderBytes = 4096;
+} // namespace
+
+TPictureFile ReadPicture(const std::string& path)
+{
+    TPictureFile file;
+    std::string bytes;
+    file.failure = ReadPictureBytes(path, bytes);
+    if (file.failure == TPictureFailure::None)
+        file.failure = CheckPictureBytes(bytes, false);
+    if (file.failure == TPictureFailure::None)
+        file.bytes = std::move(bytes);
     return file;
+}
+
+TPictureFailure CheckPicture(const std::string& path)
+{
+    std::string bytes;
+    std::int64_t size = 0;
+    TPictureFailure failure = ReadPictureStart(path, PictureHeaderBytes, bytes, size);
+    if (failure != TPictureFailure::None)
+        return failure;
+    // A size the start does not tell may lie further on.
+    const bool whole = std::int64_t(bytes.size()) >= size;
+    failure = CheckPictureBytes(bytes, !whole);
+    if (failure == TPictureFailure::None || whole)
+        return failure;
+    // The start alone told too little (or was cut in the middle of what it
+    // tells): the whole file decides, as it does when it is read.
+    return ReadPicture(path).failure;
 }
 
 TPicture DecodePicture(const TPictureFile& file)

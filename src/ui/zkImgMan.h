@@ -51,6 +51,11 @@ struct TPictureFile {
     TPictureFailure failure = TPictureFailure::None;
 };
 TPictureFile ReadPicture(const std::string& path);
+// The checks of ReadPicture on the file's header alone, for a picture that
+// will probably be replaced before it is shown: what the file claims is
+// checked without reading the picture itself. A header that tells too little
+// (a GIF with much ahead of its first image) is checked with the whole file.
+TPictureFailure CheckPicture(const std::string& path);
 TPicture DecodePicture(const TPictureFile& file);
 // For tests: how many pictures were decoded so far.
 std::size_t PicturesDecodedForTesting();
