@@ -19,6 +19,7 @@ TForm1* Form1 = nullptr;
 std::function<bool()> TForm1::CloseGuard;
 std::function<void()> TForm1::ShowFontWindow;
 std::vector<TTextWindow*> TForm1::TextWindows;
+std::function<void()> TForm1::AfterFirstPaint;
 
 namespace {
 
@@ -224,7 +225,11 @@ void TForm1::FormShow()
     // building it does not hold up the window's first paint.
     ChooseLanguage();
     CarryOut(logic_.Shown());
-    WhenPainted([this] { Welcome(); });
+    WhenPainted([this] {
+        if (AfterFirstPaint)
+            AfterFirstPaint();
+        Welcome();
+    });
 }
 
 void TForm1::ChooseLanguage()
@@ -373,6 +378,7 @@ void TForm1::SwitchToGerman() { SwitchLanguage(0); }
 
 void TForm1::SwitchLanguage(int language)
 {
+    languageChosen_ = true;
     logic_.SwitchLanguage(language);
     UseQtTranslation(language); // Qt's own dialogs (printing) speak the same language
     EnglishPanel->setVisible(logic_.FlagShows(TMenuStop::EnglishFlag));

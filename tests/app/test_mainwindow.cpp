@@ -327,13 +327,32 @@ TEST_F(MainWindowTest, ExitAsksTheCloseGuard)
     EXPECT_FALSE(ImageLibraryReady);
 }
 
-// The ordering windows follow the sample pages window at start-up (the order
-// form last) and hear every language switch after the font window (the order
-// form before the leave-with-cart dialog); the cart guards the close.
+class RecordingWindow : public TTextWindow {
+public:
+    RecordingWindow(std::string name, std::vector<std::string>& log) : name_(name), log_(log) {}
+    void SetEnglish() override { log_.push_back(name_ + " en"); }
+    void SetGerman() override { log_.push_back(name_ + " de"); }
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+// The other windows are not built before the main window's first paint; then
+// the ordering windows follow the sample pages window (the order form last),
+// speak the language the main window chose, and hear every language switch
+// after the font window (the order form before the leave-with-cart dialog);
+// the cart guards the close.
 TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
 {
     MediaFixture media;
     ASSERT_TRUE(Start(media));
+    EXPECT_TRUE(!FontInstForm && !PdfForm && !AddCartForm && !CartForm && !ExitCartForm &&
+                !PrtCartForm);
+    EXPECT_TRUE(TForm1::TextWindows.empty());
+    platform.threadLocale = 0x0407;
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    WaitFor([this] { return !boxes.boxes.empty(); }); // built before the welcome
     ASSERT_TRUE(AddCartForm && CartForm && ExitCartForm && PrtCartForm);
     const std::vector<QObject*> windows = {FontInstForm, PdfForm, AddCartForm, CartForm,
                                            ExitCartForm, PrtCartForm};
@@ -344,8 +363,7 @@ TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
     EXPECT_EQ(created, windows);
     EXPECT_EQ(TForm1::TextWindows, (std::vector<TTextWindow*>{PdfForm, FontInstForm, AddCartForm,
                                                               CartForm, PrtCartForm, ExitCartForm}));
-    Form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    EXPECT_EQ(PdfForm->windowTitle(), "Schriftmuster");
 
     CartItems[2].Count = 1;
     ModalScript modal;
@@ -358,15 +376,30 @@ TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
     EXPECT_EQ(modal.shown, (std::vector<QDialog*>{ExitCartForm, ExitCartForm}));
 }
 
-class RecordingWindow : public TTextWindow {
-public:
-    RecordingWindow(std::string name, std::vector<std::string>& log) : name_(name), log_(log) {}
-    void SetEnglish() override { log_.push_back(name_ + " en"); }
-    void SetGerman() override { log_.push_back(name_ + " de"); }
-private:
-    std::string name_;
-    std::vector<std::string>& log_;
-};
+// Used before the first paint, the close guard builds the windows it needs;
+// the windows built before the main window chose a language are told
+// nothing until it does.
+TEST_F(MainWindowTest, CloseGuardBeforeTheFirstPaintBuildsTheWindows)
+{
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    ASSERT_EQ(ExitCartForm, nullptr);
+    CartItems[2].Count = 1;
+    ModalScript modal;
+    modal.steps.push_back([](QDialog*) { ExitCartForm->Button1->click(); });
+    EXPECT_FALSE(TForm1::CloseGuard());
+    ASSERT_NE(ExitCartForm, nullptr);
+    EXPECT_EQ(modal.shown, std::vector<QDialog*>{ExitCartForm});
+    EXPECT_EQ(TForm1::TextWindows.size(), 6u);
+    std::vector<std::string> log;
+    RecordingWindow pdf("pdf", log);
+    TForm1::TextWindows.insert(TForm1::TextWindows.begin(), &pdf);
+    Form1->SwitchToEnglish();
+    EXPECT_EQ(PdfForm->windowTitle(), "Glyphora Euro Edition: type samples");
+    EXPECT_EQ(log, std::vector<std::string>{"pdf en"});
+    CartItems[2].Count = 0;
+}
+
 
 TEST_F(MainWindowTest, FlagsSwitchCaptionsTitleAndOtherWindows)
 {
@@ -472,9 +505,9 @@ TEST_F(MainWindowTest, SwitchWithoutEnglishTitleStillTellsTheOtherWindows)
 
 TEST_F(MainWindowTest, SamplePagesWindowIsCreatedAfterTheFontWindowAndToldFirst)
 {
-    MediaFixture media;
-    ASSERT_TRUE(Start(media));
+    ASSERT_NO_FATAL_FAILURE(ShowMenu(0x0409));
     ASSERT_NE(PdfForm, nullptr);
+    EXPECT_EQ(PdfForm->windowTitle(), "Glyphora Euro Edition: type samples");
     const QObjectList windows = Form1->children();
     EXPECT_LT(windows.indexOf(FontInstForm), windows.indexOf(PdfForm));
     ASSERT_GE(TForm1::TextWindows.size(), 2u); // the ordering windows follow

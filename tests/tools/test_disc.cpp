@@ -231,7 +231,9 @@ TEST_F(Disc, ProgramRunsOnTheDiscWithAndWithoutRockRidge)
             EXPECT_TRUE(ImageLibraryReady);
             EXPECT_FALSE(Form1->TitleImage->Picture().isNull());
 
-            // The font window reads its lists when it is activated.
+            // The font window (built after the main window's first paint, here
+            // at once) reads its lists when it is activated.
+            BuildOtherWindows();
             FontInstForm->FormActivate();
             auto listedCount = [](const std::vector<TFontEntry>& entries, bool bonus) {
                 return static_cast<int>(std::count_if(entries.begin(), entries.end(),
