@@ -207,7 +207,8 @@ void TForm1::FormCreate()
         return;
     }
 
-    LoadImageLibrary(MediaRoot + ImageLibraryFolder());
+    // The library is tried when a window that draws pictures is first shown.
+    PrepareImageLibrary(MediaRoot + ImageLibraryFolder());
     // The showing chooses the language and loads that title picture; until
     // then only the German one's header is read and checked.
     LoadTitlePicture(0, TPictureDecode::ReadWhenShown);

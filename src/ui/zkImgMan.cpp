@@ -56,26 +56,61 @@ void NameFormat(QImageReader& reader, const QByteArray& data)
 void SetImageFormatsForTesting(const QByteArrayList& formats) { g_formatsOverride = formats; }
 QByteArrayList ImageFormatsForTesting() { return g_formatsOverride; }
 
-void LoadImageLibrary(const std::string& folder)
+bool ImageLibraryUntried = false;
+
+namespace {
+
+void EnterImageFolder(const std::string& folder)
 {
-    if (ImageLibraryReady)
-        return;
     const std::string previous = zkfile_sys::CurrentFolder();
     if (!folder.empty()) {
         if (const std::error_code ec = zkfile_sys::ChangeFolder(MediaPath(folder)))
             throw EInOutError("E/A-Fehler: Ordner " + folder + " kann nicht geöffnet werden (" +
                               ec.message() + ")");
     }
-    if (LibraryInit())
-        ImageLibraryReady = true;
-    else
-        ShowMessageBox(nullptr, ImageLibraryWarning, "Hinweis", MB_ICONWARNING | MB_OK);
     // When the previous folder vanished meanwhile, staying in the image folder is harmless.
     if (!previous.empty())
         zkfile_sys::ChangeFolder(previous);
 }
 
-void UnloadImageLibrary() { ImageLibraryReady = false; }
+void TryImageLibrary()
+{
+    ImageLibraryUntried = false;
+    if (LibraryInit())
+        ImageLibraryReady = true;
+    else
+        ShowMessageBox(nullptr, ImageLibraryWarning, "Hinweis", MB_ICONWARNING | MB_OK);
+}
+} // namespace
+
+void LoadImageLibrary(const std::string& folder)
+{
+    if (ImageLibraryReady)
+        return;
+    EnterImageFolder(folder);
+    TryImageLibrary();
+}
+
+void PrepareImageLibrary(const std::string& folder)
+{
+    if (ImageLibraryReady)
+        return;
+    EnterImageFolder(folder);
+    ImageLibraryUntried = true;
+}
+
+bool CheckImageLibrary()
+{
+    if (ImageLibraryUntried && !ImageLibraryReady)
+        TryImageLibrary();
+    return ImageLibraryReady;
+}
+
+void UnloadImageLibrary()
+{
+    ImageLibraryReady = false;
+    ImageLibraryUntried = false;
+}
 
 namespace {
 std::size_t g_picturesDecoded = 0;

@@ -124,7 +124,8 @@ TEST_F(MainWindowTest, StartsOnLowerCaseTreeAndGreetsInTheLocaleLanguage)
     MediaFixture media(MediaFixture::Options{.lowerCase = true});
     ASSERT_TRUE(Start(media));
     EXPECT_EQ(MediaRoot, media.Root());
-    EXPECT_TRUE(ImageLibraryReady);
+    EXPECT_FALSE(ImageLibraryReady); // tried when a window that draws pictures is shown
+    EXPECT_TRUE(CheckImageLibrary());
     EXPECT_FALSE(Form1->TitleImage->Picture().isNull());
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(Form1->size(), QSize(620, 425));
@@ -211,17 +212,31 @@ TEST_F(MainWindowTest, MissingTitlePicturesAndImageFolderAreReportedAndStartUpGo
     EXPECT_TRUE(Form1->TitleImage->Picture().isNull());
 }
 
+// The library is tried at the font window's first showing, not at start-up:
+// without GIF support the German warning comes then, once.
 TEST_F(MainWindowTest, ImageLibraryWithoutGifSupportWarnsInGerman)
 {
     SetImageFormatsForTesting({"bmp", "png"});
     MediaFixture media;
     ASSERT_TRUE(Start(media));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(Form1->TitleImage->Picture().isNull()); // start-up went on
+    ModalScript modal;
+    for (int i = 0; i < 2; ++i)
+        modal.steps.push_back([](QDialog* window) { window->close(); });
+    Form1->Menu1LabelClick();
+    ASSERT_EQ(modal.shown, std::vector<QDialog*>{FontInstForm});
+    ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_EQ(boxes.boxes[0].title, "Hinweis");
     EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONWARNING | MB_OK));
     EXPECT_EQ(boxes.boxes[0].text, ImageLibraryWarning);
     EXPECT_FALSE(ImageLibraryReady);
-    EXPECT_FALSE(Form1->TitleImage->Picture().isNull()); // start-up went on
+    const std::size_t warnings = boxes.boxes.size();
+    Form1->Menu1LabelClick();
+    EXPECT_EQ(modal.shown.size(), 2u);
+    EXPECT_FALSE(ImageLibraryReady);
+    for (std::size_t i = warnings; i < boxes.boxes.size(); ++i)
+        EXPECT_NE(boxes.boxes[i].text, ImageLibraryWarning); // once
 }
 
 TEST_F(MainWindowTest, HoverLightsOneBarAndTheTitleResetsAll)
@@ -305,7 +320,7 @@ TEST_F(MainWindowTest, ExitAsksTheCloseGuard)
     ASSERT_TRUE(Start(media));
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-    ASSERT_TRUE(ImageLibraryReady);
+    ASSERT_TRUE(CheckImageLibrary()); // as the font window's first showing does
 
     bool allow = false;
     int asked = 0;
