@@ -233,6 +233,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
     // Closes now and reports the result (a full disc can show only here).
     int Close()
     {
@@ -402,6 +403,15 @@ Descriptor OpenCdFile(const std::string& path, CdFileKind kind, std::int64_t& si
 }
 
 } // namespace
+
+THandle OpenCdFileHandle(const std::string& path, CdFileKind kind, std::int64_t& size,
+                         TCdFileResult& result)
+{
+    result = {};
+    size = 0;
+    Descriptor file = OpenCdFile(path, kind, size, result);
+    return result ? file.Release() : InvalidFileHandle;
+}
 
 TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& data)
 {

@@ -440,6 +440,7 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return h_; }
+    HANDLE Release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
     // Closes now and reports the result (a full disc can show only here).
     bool Close() { return ::CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)) != 0; }
@@ -514,6 +515,15 @@ Handle OpenCdFile(const std::string& path, CdFileKind kind, std::int64_t& size,
 }
 
 } // namespace
+
+THandle OpenCdFileHandle(const std::string& path, CdFileKind kind, std::int64_t& size,
+                         TCdFileResult& result)
+{
+    result = {};
+    size = 0;
+    Handle file = OpenCdFile(path, kind, size, result);
+    return result ? FromHandle(file.Release()) : InvalidFileHandle;
+}
 
 TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& data)
 {

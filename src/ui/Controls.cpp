@@ -136,17 +136,18 @@ void TImage::LoadFromFile(const std::string& path, TPictureDecode decode)
         pendingPath_ = path;
         return;
     }
-    TPictureFile file = ReadPicture(path);
-    TPicture picture;
-    if (file.failure == TPictureFailure::None && decode == TPictureDecode::Now)
-        picture = DecodePicture(file);
-    const TPictureFailure failure =
-        file.failure != TPictureFailure::None ? file.failure : picture.failure;
-    if (failure != TPictureFailure::None)
-        throw std::runtime_error(PictureErrorText(path, failure));
-    SetPicture(QPixmap::fromImage(std::move(picture.image)));
-    if (decode == TPictureDecode::WhenShown)
-        pending_ = std::move(file.bytes);
+    if (decode == TPictureDecode::Now) {
+        TPicture picture = LoadPicture(path);
+        if (picture.failure != TPictureFailure::None)
+            throw std::runtime_error(PictureErrorText(path, picture.failure));
+        SetPicture(QPixmap::fromImage(std::move(picture.image)));
+        return;
+    }
+    TPictureFile file = ReadPicture(path); // WhenShown
+    if (file.failure != TPictureFailure::None)
+        throw std::runtime_error(PictureErrorText(path, file.failure));
+    SetPicture(QPixmap());
+    pending_ = std::move(file.bytes);
 }
 
 void TImage::SetPicture(const QPixmap& pixmap)

@@ -51,6 +51,15 @@ TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes)
         zkfile_sys::ReadCdFile(MediaPath(path), zkfile_sys::CdFileKind::Picture, bytes).failure);
 }
 
+TPictureFailure OpenPictureFile(const std::string& path, THandle& handle, std::int64_t& size)
+{
+    zkfile_sys::TCdFileResult result;
+    const THandle file =
+        zkfile_sys::OpenCdFileHandle(MediaPath(path), zkfile_sys::CdFileKind::Picture, size, result);
+    handle = file;
+    return PictureFailureOf(result.failure);
+}
+
 TPictureFailure ReadPictureStart(const std::string& path, std::int64_t maxBytes, std::string& bytes,
                                  std::int64_t& size)
 {

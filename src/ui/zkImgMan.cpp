@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 
 bool ImageLibraryReady = false;
 
@@ -189,7 +190,71 @@ TPicture DecodePicture(const TPictureFile& file)
     return picture;
 }
 
-TPicture LoadPicture(const std::string& path) { return DecodePicture(ReadPicture(path)); }
+namespace {
+// A picture file of the CD as a device for Qt's image readers, read where the
+// reader asks (the BMP reader skips to the pixels by seeking), never beyond
+// the size the file had when it was opened. Owns the handle.
+class TPictureDevice : public QIODevice {
+public:
+    TPictureDevice(THandle handle, std::int64_t size) : handle_(handle), size_(size) {}
+    ~TPictureDevice() override { zkfile_sys::Close(handle_); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return size_; }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const std::int64_t wanted = std::min<std::int64_t>(maxSize, size_ - pos());
+        if (wanted <= 0)
+            return 0;
+        errno = 0;
+        const std::int64_t got = zkfile_sys::ReadAt(handle_, pos(), data, wanted);
+        if (got < wanted && errno != 0) {
+            failed_ = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    THandle handle_;
+    std::int64_t size_;
+    bool failed_ = false;
+};
+} // namespace
+
+// Decoded straight from the file: no copy of the file in memory beside the
+// picture.
+TPicture LoadPicture(const std::string& path)
+{
+    TPicture picture;
+    THandle handle = InvalidFileHandle;
+    std::int64_t size = 0;
+    picture.failure = OpenPictureFile(path, handle, size);
+    if (picture.failure != TPictureFailure::None)
+        return picture;
+    TPictureDevice device(handle, size);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    NameFormat(reader, device.peek(8));
+    if (!reader.canRead()) {
+        picture.failure = TPictureFailure::Unreadable;
+        return picture;
+    }
+    if (const QSize claimed = reader.size(); !PictureSizeAllowed(claimed.width(), claimed.height())) {
+        picture.failure = TPictureFailure::TooManyPixels;
+        return picture;
+    }
+    ++g_picturesDecoded;
+    picture.image = reader.read();
+    if (picture.image.isNull() || device.failed()) {
+        picture.image = QImage();
+        picture.failure = TPictureFailure::Unreadable;
+    }
+    return picture;
+}
 
 std::size_t PicturesDecodedForTesting() { return g_picturesDecoded; }
 
