@@ -17,10 +17,11 @@ int RunProgramWith(int argc, char** argv, const std::function<int()>& run);
 // when start-up was refused; the main window is then already gone.
 //
 // The other windows (font window, sample pages window, the ordering windows)
-// are not on the screen at start-up: they are built after the main window's
-// first paint, or at their first use before that (the font window from the
-// menu, the leave-with-cart dialog from the close guard), in their order,
-// each told the language the main window has chosen, if it has chosen one.
+// are not on the screen at start-up: they are built once the main window has
+// first painted and its welcome was answered, or at their first use before
+// that (the font window from the menu, the leave-with-cart dialog from the
+// close guard), in their order, each told the language the main window has
+// chosen, if it has chosen one.
 bool CreateWindows();
 // Builds the other windows now, when they are not built yet.
 void BuildOtherWindows();

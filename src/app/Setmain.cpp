@@ -227,9 +227,9 @@ void TForm1::FormShow()
     ChooseLanguage();
     CarryOut(logic_.Shown());
     WhenPainted([this] {
+        Welcome();
         if (AfterFirstPaint)
             AfterFirstPaint();
-        Welcome();
     });
 }
 

@@ -55,8 +55,8 @@ public:
     // The other windows, in the order a language switch tells them: sample
     // pages, font window, add-to-cart, cart, order form, leave-with-cart.
     static std::vector<TTextWindow*> TextWindows;
-    // Runs once the window's contents are first on the screen after a
-    // showing, before the welcome: what start-up leaves until then.
+    // Runs once the window's contents are on the screen after a showing and
+    // the welcome was answered: what start-up leaves until then.
     static std::function<void()> AfterFirstPaint;
 
     // Whether the window has set a language yet (its first showing does);

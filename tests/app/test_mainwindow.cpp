@@ -367,7 +367,7 @@ TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
     platform.threadLocale = 0x0407;
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-    WaitFor([this] { return !boxes.boxes.empty(); }); // built before the welcome
+    WaitFor([this] { return !boxes.boxes.empty(); }); // built once the welcome is answered
     ASSERT_TRUE(AddCartForm && CartForm && ExitCartForm && PrtCartForm);
     const std::vector<QObject*> windows = {FontInstForm, PdfForm, AddCartForm, CartForm,
                                            ExitCartForm, PrtCartForm};
