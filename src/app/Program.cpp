@@ -36,15 +36,39 @@ bool CreateWindows()
         g_form1.reset();
         return false;
     }
+    TForm1::ShowFontWindow = [] {
+        BuildOtherWindows();
+        FontInstForm->ShowModal();
+    };
+    TForm1::CloseGuard = [] {
+        BuildOtherWindows();
+        return CartCloseGuard();
+    };
+    TForm1::AfterFirstPaint = BuildOtherWindows;
+    return true;
+}
+
+void BuildOtherWindows()
+{
+    if (!g_form1 || g_fontInstForm)
+        return;
     g_fontInstForm = std::make_unique<TFontInstForm>(g_form1.get());
-    TForm1::ShowFontWindow = [] { FontInstForm->ShowModal(); };
     g_pdfForm = std::make_unique<TPdfForm>(g_form1.get());
     g_orderWindows = std::make_unique<TOrderWindows>(g_form1.get());
-    TForm1::TextWindows = {g_pdfForm.get(), g_fontInstForm.get()};
+    // In the order a language switch tells them, after any the main window
+    // tells already.
+    std::vector<TTextWindow*> built = {g_pdfForm.get(), g_fontInstForm.get()};
     for (TTextWindow* w : g_orderWindows->TextWindows())
-        TForm1::TextWindows.push_back(w);
-    TForm1::CloseGuard = CartCloseGuard;
-    return true;
+        built.push_back(w);
+    TForm1::TextWindows.insert(TForm1::TextWindows.end(), built.begin(), built.end());
+    if (g_form1->LanguageChosen()) {
+        for (TTextWindow* w : built) {
+            if (Language == 0)
+                w->SetGerman();
+            else
+                w->SetEnglish();
+        }
+    }
 }
 
 void DestroyWindows()
@@ -52,6 +76,7 @@ void DestroyWindows()
     TForm1::TextWindows.clear();
     TForm1::ShowFontWindow = nullptr;
     TForm1::CloseGuard = nullptr;
+    TForm1::AfterFirstPaint = nullptr;
     // Children of the main window: they go first.
     g_orderWindows.reset();
     g_pdfForm.reset();

@@ -19,6 +19,7 @@ TForm1* Form1 = nullptr;
 std::function<bool()> TForm1::CloseGuard;
 std::function<void()> TForm1::ShowFontWindow;
 std::vector<TTextWindow*> TForm1::TextWindows;
+std::function<void()> TForm1::AfterFirstPaint;
 
 namespace {
 
@@ -206,10 +207,11 @@ void TForm1::FormCreate()
         return;
     }
 
-    LoadImageLibrary(MediaRoot + ImageLibraryFolder());
+    // The library is tried when a window that draws pictures is first shown.
+    PrepareImageLibrary(MediaRoot + ImageLibraryFolder());
     // The showing chooses the language and loads that title picture; until
-    // then the German one is only read and checked, not decoded.
-    LoadTitlePicture(0, TPictureDecode::WhenShown);
+    // then only the German one's header is read and checked.
+    LoadTitlePicture(0, TPictureDecode::ReadWhenShown);
 }
 
 void TForm1::LoadTitlePicture(int language, TPictureDecode decode)
@@ -224,7 +226,11 @@ void TForm1::FormShow()
     // building it does not hold up the window's first paint.
     ChooseLanguage();
     CarryOut(logic_.Shown());
-    WhenPainted([this] { Welcome(); });
+    WhenPainted([this] {
+        Welcome();
+        if (AfterFirstPaint)
+            AfterFirstPaint();
+    });
 }
 
 void TForm1::ChooseLanguage()
@@ -373,6 +379,7 @@ void TForm1::SwitchToGerman() { SwitchLanguage(0); }
 
 void TForm1::SwitchLanguage(int language)
 {
+    languageChosen_ = true;
     logic_.SwitchLanguage(language);
     UseQtTranslation(language); // Qt's own dialogs (printing) speak the same language
     EnglishPanel->setVisible(logic_.FlagShows(TMenuStop::EnglishFlag));

@@ -55,6 +55,13 @@ public:
     // The other windows, in the order a language switch tells them: sample
     // pages, font window, add-to-cart, cart, order form, leave-with-cart.
     static std::vector<TTextWindow*> TextWindows;
+    // Runs once the window's contents are on the screen after a showing and
+    // the welcome was answered: what start-up leaves until then.
+    static std::function<void()> AfterFirstPaint;
+
+    // Whether the window has set a language yet (its first showing does);
+    // until then the other windows keep the texts they were built with.
+    bool LanguageChosen() const { return languageChosen_; }
 
     // Sets the language from the system and every window's texts with it, as
     // the first showing does before the welcome.
@@ -112,6 +119,7 @@ private:
     void LoadTitlePicture(int language, TPictureDecode decode = TPictureDecode::Now);
     void CreateControls();
     bool startupRefused_ = false;
+    bool languageChosen_ = false;
     SetmainLogic logic_;
 };
 

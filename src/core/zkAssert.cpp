@@ -1,6 +1,6 @@
 #include "core/zkAssert.h"
 
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -36,5 +36,5 @@ void TMessageHook::Show(const std::string& text)
     if (handler)
         handler(text);
     else
-        std::cerr << text << '\n';
+        std::fprintf(stderr, "%s\n", text.c_str());
 }

@@ -233,6 +233,7 @@ public:
     Descriptor(const Descriptor&) = delete;
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
     // Closes now and reports the result (a full disc can show only here).
     int Close()
     {
@@ -403,19 +404,36 @@ Descriptor OpenCdFile(const std::string& path, CdFileKind kind, std::int64_t& si
 
 } // namespace
 
+THandle OpenCdFileHandle(const std::string& path, CdFileKind kind, std::int64_t& size,
+                         TCdFileResult& result)
+{
+    result = {};
+    size = 0;
+    Descriptor file = OpenCdFile(path, kind, size, result);
+    return result ? file.Release() : InvalidFileHandle;
+}
+
 TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& data)
 {
-    data.clear();
-    TCdFileResult result;
     std::int64_t size = 0;
+    return ReadCdFileStart(path, kind, MaxCdFileBytes(kind), data, size);
+}
+
+TCdFileResult ReadCdFileStart(const std::string& path, CdFileKind kind, std::int64_t maxBytes,
+                              std::string& data, std::int64_t& size)
+{
+    data.clear();
+    size = 0;
+    TCdFileResult result;
     Descriptor file = OpenCdFile(path, kind, size, result);
     if (!result)
         return result;
     // Never more than the size it had when it was opened, whatever it does meanwhile.
-    data.resize(static_cast<std::size_t>(size));
+    const std::int64_t wanted = std::min(size, std::max<std::int64_t>(maxBytes, 0));
+    data.resize(static_cast<std::size_t>(wanted));
     errno = 0;
-    const std::int64_t got = Read(file.get(), data.data(), size);
-    if (got < size && errno != 0) {
+    const std::int64_t got = Read(file.get(), data.data(), wanted);
+    if (got < wanted && errno != 0) {
         data.clear();
         result.failure = CdFileFailure::ReadFailed;
         result.error = LastError();

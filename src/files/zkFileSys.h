@@ -119,6 +119,17 @@ struct TCdFileResult {
 // Reads a whole file of the CD (at most the bound of its kind) into Data.
 // On failure Data is empty.
 TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& data);
+// Opens a file of the CD as ReadCdFile does, for reading it piece by piece
+// (Read, ReadAt; the caller closes it with Close). `size` gets its size at the
+// opening, beyond which nothing should be read. InvalidFileHandle on failure,
+// with the result saying why.
+THandle OpenCdFileHandle(const std::string& path, CdFileKind kind, std::int64_t& size,
+                         TCdFileResult& result);
+// Like ReadCdFile, but reads no more than the first MaxBytes of the file (the
+// file as a whole is still checked against the bound of its kind); `size`
+// gets the whole file's size.
+TCdFileResult ReadCdFileStart(const std::string& path, CdFileKind kind, std::int64_t maxBytes,
+                              std::string& data, std::int64_t& size);
 
 // --- hidden copies ------------------------------------------------------------------
 

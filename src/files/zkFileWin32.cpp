@@ -440,6 +440,7 @@ public:
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
     HANDLE get() const { return h_; }
+    HANDLE Release() { return std::exchange(h_, INVALID_HANDLE_VALUE); }
     bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
     // Closes now and reports the result (a full disc can show only here).
     bool Close() { return ::CloseHandle(std::exchange(h_, INVALID_HANDLE_VALUE)) != 0; }
@@ -515,19 +516,36 @@ Handle OpenCdFile(const std::string& path, CdFileKind kind, std::int64_t& size,
 
 } // namespace
 
+THandle OpenCdFileHandle(const std::string& path, CdFileKind kind, std::int64_t& size,
+                         TCdFileResult& result)
+{
+    result = {};
+    size = 0;
+    Handle file = OpenCdFile(path, kind, size, result);
+    return result ? FromHandle(file.Release()) : InvalidFileHandle;
+}
+
 TCdFileResult ReadCdFile(const std::string& path, CdFileKind kind, std::string& data)
 {
-    data.clear();
-    TCdFileResult result;
     std::int64_t size = 0;
+    return ReadCdFileStart(path, kind, MaxCdFileBytes(kind), data, size);
+}
+
+TCdFileResult ReadCdFileStart(const std::string& path, CdFileKind kind, std::int64_t maxBytes,
+                              std::string& data, std::int64_t& size)
+{
+    data.clear();
+    size = 0;
+    TCdFileResult result;
     Handle file = OpenCdFile(path, kind, size, result);
     if (!result)
         return result;
-    // Never more than the size it had when it was opened.
-    data.resize(static_cast<std::size_t>(size));
+    // Never more than the size it had when it was opened, whatever it does meanwhile.
+    const std::int64_t wanted = std::min(size, std::max<std::int64_t>(maxBytes, 0));
+    data.resize(static_cast<std::size_t>(wanted));
     ::SetLastError(ERROR_SUCCESS);
-    const std::int64_t got = Read(FromHandle(file.get()), data.data(), size);
-    if (got < size && ::GetLastError() != ERROR_SUCCESS) {
+    const std::int64_t got = Read(FromHandle(file.get()), data.data(), wanted);
+    if (got < wanted && ::GetLastError() != ERROR_SUCCESS) {
         data.clear();
         result.failure = CdFileFailure::ReadFailed;
         result.error = LastError();

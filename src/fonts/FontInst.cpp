@@ -187,6 +187,7 @@ void TFontInstForm::FormCreate()
 
 void TFontInstForm::FormShow()
 {
+    CheckImageLibrary(); // at the first showing: whether the samples can be drawn
     Shape1->SetBrushColor(ToColor(Logic.Backdrop(FontGroup::Main)));
 }
 

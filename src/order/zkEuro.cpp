@@ -5,7 +5,7 @@
 #include "core/zkAssert.h"
 #include "order/CartItems.h"
 
-#include <iostream>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -56,7 +56,7 @@ int FindCurrency(const std::string& code)
     if (NotFoundHandler())
         NotFoundHandler()(code);
     else
-        std::cerr << "zkEuro: no currency with the code \"" << code << "\"\n";
+        std::fprintf(stderr, "zkEuro: no currency with the code \"%s\"\n", code.c_str());
     return -1;
 }
 

@@ -70,6 +70,7 @@ void TPdfForm::FormCreate() { AdaptWindowFonts(this); }
 
 void TPdfForm::FormShow()
 {
+    CheckImageLibrary(); // at the first showing: whether the pages' pictures can be drawn
     {
         const QSignalBlocker quiet(ListBox); // refilling is no click
         ListBox->clear();

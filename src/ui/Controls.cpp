@@ -129,28 +129,39 @@ TImage::TImage(QWidget* parent) : QWidget(parent) { mouse_ = new TMouseEvents(th
 
 void TImage::LoadFromFile(const std::string& path, TPictureDecode decode)
 {
-    TPictureFile file = ReadPicture(path);
-    TPicture picture;
-    if (file.failure == TPictureFailure::None && decode == TPictureDecode::Now)
-        picture = DecodePicture(file);
-    const TPictureFailure failure =
-        file.failure != TPictureFailure::None ? file.failure : picture.failure;
-    if (failure != TPictureFailure::None)
-        throw std::runtime_error(PictureErrorText(path, failure));
-    SetPicture(QPixmap::fromImage(std::move(picture.image)));
-    if (decode == TPictureDecode::WhenShown)
-        pending_ = std::move(file.bytes);
+    if (decode == TPictureDecode::ReadWhenShown) {
+        if (const TPictureFailure failure = CheckPicture(path); failure != TPictureFailure::None)
+            throw std::runtime_error(PictureErrorText(path, failure));
+        SetPicture(QPixmap());
+        pendingPath_ = path;
+        return;
+    }
+    if (decode == TPictureDecode::Now) {
+        TPicture picture = LoadPicture(path);
+        if (picture.failure != TPictureFailure::None)
+            throw std::runtime_error(PictureErrorText(path, picture.failure));
+        SetPicture(QPixmap::fromImage(std::move(picture.image)));
+        return;
+    }
+    TPictureFile file = ReadPicture(path); // WhenShown
+    if (file.failure != TPictureFailure::None)
+        throw std::runtime_error(PictureErrorText(path, file.failure));
+    SetPicture(QPixmap());
+    pending_ = std::move(file.bytes);
 }
 
 void TImage::SetPicture(const QPixmap& pixmap)
 {
     picture_ = pixmap;
     std::string().swap(pending_); // its memory goes too
+    pendingPath_.clear();
     update();
 }
 
 const QPixmap& TImage::Picture() const
 {
+    if (!pendingPath_.empty())
+        picture_ = QPixmap::fromImage(LoadPicture(std::exchange(pendingPath_, {})).image);
     if (!pending_.empty()) {
         TPictureFile file;
         file.bytes = std::exchange(pending_, {});

@@ -72,7 +72,7 @@ private:
     TMouseEvents* mouse_;
 };
 
-enum class TPictureDecode { Now, WhenShown };
+enum class TPictureDecode { Now, WhenShown, ReadWhenShown };
 
 // Picture control: draws its picture at its own size in the top left corner.
 class TImage : public QWidget {
@@ -85,6 +85,10 @@ public:
     // decodes it only when the picture is first drawn or asked for, so that a
     // picture replaced before that is never decoded; a file that passes the
     // checks and then fails to decode leaves the control empty.
+    // TPictureDecode::ReadWhenShown checks only what the file's header claims
+    // now (CheckPicture) and reads the file, too, when it is first drawn or
+    // asked for; a file that cannot be read or decoded then leaves the
+    // control empty.
     void LoadFromFile(const std::string& path, TPictureDecode decode = TPictureDecode::Now);
     void SetPicture(const QPixmap& pixmap);
     const QPixmap& Picture() const;
@@ -93,7 +97,8 @@ protected:
     void paintEvent(QPaintEvent*) override;
 private:
     mutable QPixmap picture_;
-    mutable std::string pending_; // read and checked, not yet decoded
+    mutable std::string pending_;     // read and checked, not yet decoded
+    mutable std::string pendingPath_; // its header checked, not yet read
     TMouseEvents* mouse_;
 };
 

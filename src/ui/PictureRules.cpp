@@ -28,12 +28,11 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height)
            width * height <= MaxPicturePixels;
 }
 
-TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes)
+namespace {
+TPictureFailure PictureFailureOf(zkfile_sys::CdFileFailure failure)
 {
     using F = zkfile_sys::CdFileFailure;
-    const zkfile_sys::TCdFileResult read =
-        zkfile_sys::ReadCdFile(MediaPath(path), zkfile_sys::CdFileKind::Picture, bytes);
-    switch (read.failure) {
+    switch (failure) {
     case F::None: return TPictureFailure::None;
     case F::Missing: return TPictureFailure::Missing;
     case F::Folder: return TPictureFailure::Folder;
@@ -43,6 +42,30 @@ TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes)
     case F::ReadFailed: break;
     }
     return TPictureFailure::Unreadable;
+}
+} // namespace
+
+TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes)
+{
+    return PictureFailureOf(
+        zkfile_sys::ReadCdFile(MediaPath(path), zkfile_sys::CdFileKind::Picture, bytes).failure);
+}
+
+TPictureFailure OpenPictureFile(const std::string& path, THandle& handle, std::int64_t& size)
+{
+    zkfile_sys::TCdFileResult result;
+    const THandle file =
+        zkfile_sys::OpenCdFileHandle(MediaPath(path), zkfile_sys::CdFileKind::Picture, size, result);
+    handle = file;
+    return PictureFailureOf(result.failure);
+}
+
+TPictureFailure ReadPictureStart(const std::string& path, std::int64_t maxBytes, std::string& bytes,
+                                 std::int64_t& size)
+{
+    return PictureFailureOf(zkfile_sys::ReadCdFileStart(MediaPath(path), zkfile_sys::CdFileKind::Picture,
+                                                        maxBytes, bytes, size)
+                                .failure);
 }
 
 bool IsPictureFailureWorthTelling(TPictureFailure failure)

@@ -2,6 +2,8 @@
 // The rules for the CD's pictures that hold whatever draws them: how large a
 // picture may be, why one is not shown, what the user reads about it, and the
 // checked reading of a picture file.
+#include "files/zkFile.h" // THandle
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -31,6 +33,14 @@ bool PictureSizeAllowed(std::int64_t width, std::int64_t height);
 // zkfile_sys::MaxPictureFileBytes, never blocking. Returns None and the bytes,
 // or why not (Missing, Folder, NotAFile, FileTooLarge, Unreadable).
 TPictureFailure ReadPictureBytes(const std::string& path, std::string& bytes);
+// Opens the picture file at Path with the same checks, for reading it piece by
+// piece (zkfile_sys::ReadAt); the caller closes Handle with zkfile_sys::Close.
+// `size` gets the file's size at the opening.
+TPictureFailure OpenPictureFile(const std::string& path, THandle& handle, std::int64_t& size);
+// The same checks, reading no more than the first MaxBytes; `size` gets the
+// whole file's size.
+TPictureFailure ReadPictureStart(const std::string& path, std::int64_t maxBytes, std::string& bytes,
+                                 std::int64_t& size);
 
 // Failures that only come from a damaged or hostile CD, which the user should
 // hear about; the others (a missing or undecodable sample picture) just leave

@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cerrno>
 
 bool ImageLibraryReady = false;
 
@@ -56,57 +57,119 @@ void NameFormat(QImageReader& reader, const QByteArray& data)
 void SetImageFormatsForTesting(const QByteArrayList& formats) { g_formatsOverride = formats; }
 QByteArrayList ImageFormatsForTesting() { return g_formatsOverride; }
 
-void LoadImageLibrary(const std::string& folder)
+bool ImageLibraryUntried = false;
+
+namespace {
+
+void EnterImageFolder(const std::string& folder)
 {
-    if (ImageLibraryReady)
-        return;
     const std::string previous = zkfile_sys::CurrentFolder();
     if (!folder.empty()) {
         if (const std::error_code ec = zkfile_sys::ChangeFolder(MediaPath(folder)))
             throw EInOutError("E/A-Fehler: Ordner " + folder + " kann nicht geöffnet werden (" +
                               ec.message() + ")");
     }
-    if (LibraryInit())
-        ImageLibraryReady = true;
-    else
-        ShowMessageBox(nullptr, ImageLibraryWarning, "Hinweis", MB_ICONWARNING | MB_OK);
     // When the previous folder vanished meanwhile, staying in the image folder is harmless.
     if (!previous.empty())
         zkfile_sys::ChangeFolder(previous);
 }
 
-void UnloadImageLibrary() { ImageLibraryReady = false; }
+void TryImageLibrary()
+{
+    ImageLibraryUntried = false;
+    if (LibraryInit())
+        ImageLibraryReady = true;
+    else
+        ShowMessageBox(nullptr, ImageLibraryWarning, "Hinweis", MB_ICONWARNING | MB_OK);
+}
+} // namespace
+
+void LoadImageLibrary(const std::string& folder)
+{
+    if (ImageLibraryReady)
+        return;
+    EnterImageFolder(folder);
+    TryImageLibrary();
+}
+
+void PrepareImageLibrary(const std::string& folder)
+{
+    if (ImageLibraryReady)
+        return;
+    EnterImageFolder(folder);
+    ImageLibraryUntried = true;
+}
+
+bool CheckImageLibrary()
+{
+    if (ImageLibraryUntried && !ImageLibraryReady)
+        TryImageLibrary();
+    return ImageLibraryReady;
+}
+
+void UnloadImageLibrary()
+{
+    ImageLibraryReady = false;
+    ImageLibraryUntried = false;
+}
 
 namespace {
 std::size_t g_picturesDecoded = 0;
 }
+
+namespace {
+// The checks that need no decoding, on what was read of a file. A size that
+// the reader cannot tell without decoding passes, unless SizeMustBeKnown.
+TPictureFailure CheckPictureBytes(const std::string& bytes, bool sizeMustBeKnown)
+{
+    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    NameFormat(reader, data);
+    if (!reader.canRead())
+        return TPictureFailure::Unreadable;
+    // The size the file claims, before anything is decoded: a few bytes can
+    // claim a picture of gigabytes.
+    const QSize size = reader.size();
+    if (sizeMustBeKnown && !size.isValid())
+        return TPictureFailure::Unreadable;
+    if (!PictureSizeAllowed(size.width(), size.height()))
+        return TPictureFailure::TooManyPixels;
+    return TPictureFailure::None;
+}
+
+// Enough for a BMP's headers and a GIF's screen descriptor with its colour table.
+constexpr std::int64_t PictureHeaderBytes = 4096;
+} // namespace
 
 TPictureFile ReadPicture(const std::string& path)
 {
     TPictureFile file;
     std::string bytes;
     file.failure = ReadPictureBytes(path, bytes);
-    if (file.failure != TPictureFailure::None)
-        return file;
-    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    NameFormat(reader, data);
-    if (!reader.canRead()) {
-        file.failure = TPictureFailure::Unreadable;
-        return file;
-    }
-    // The size the file claims, before anything is decoded: a few bytes can
-    // claim a picture of gigabytes.
-    const QSize size = reader.size();
-    if (!PictureSizeAllowed(size.width(), size.height())) {
-        file.failure = TPictureFailure::TooManyPixels;
-        return file;
-    }
-    buffer.close();
-    file.bytes = std::move(bytes);
+    if (file.failure == TPictureFailure::None)
+        file.failure = CheckPictureBytes(bytes, false);
+    if (file.failure == TPictureFailure::None)
+        file.bytes = std::move(bytes);
     return file;
+}
+
+TPictureFailure CheckPicture(const std::string& path)
+{
+    std::string bytes;
+    std::int64_t size = 0;
+    TPictureFailure failure = ReadPictureStart(path, PictureHeaderBytes, bytes, size);
+    if (failure != TPictureFailure::None)
+        return failure;
+    // A size the start does not tell may lie further on.
+    const bool whole = std::int64_t(bytes.size()) >= size;
+    failure = CheckPictureBytes(bytes, !whole);
+    if (failure == TPictureFailure::None || whole)
+        return failure;
+    // The start alone told too little (or was cut in the middle of what it
+    // tells): the whole file decides, as it does when it is read.
+    return ReadPicture(path).failure;
 }
 
 TPicture DecodePicture(const TPictureFile& file)
@@ -127,7 +190,71 @@ TPicture DecodePicture(const TPictureFile& file)
     return picture;
 }
 
-TPicture LoadPicture(const std::string& path) { return DecodePicture(ReadPicture(path)); }
+namespace {
+// A picture file of the CD as a device for Qt's image readers, read where the
+// reader asks (the BMP reader skips to the pixels by seeking), never beyond
+// the size the file had when it was opened. Owns the handle.
+class TPictureDevice : public QIODevice {
+public:
+    TPictureDevice(THandle handle, std::int64_t size) : handle_(handle), size_(size) {}
+    ~TPictureDevice() override { zkfile_sys::Close(handle_); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return size_; }
+    bool failed() const { return failed_; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const std::int64_t wanted = std::min<std::int64_t>(maxSize, size_ - pos());
+        if (wanted <= 0)
+            return 0;
+        errno = 0;
+        const std::int64_t got = zkfile_sys::ReadAt(handle_, pos(), data, wanted);
+        if (got < wanted && errno != 0) {
+            failed_ = true;
+            return -1;
+        }
+        return got;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    THandle handle_;
+    std::int64_t size_;
+    bool failed_ = false;
+};
+} // namespace
+
+// Decoded straight from the file: no copy of the file in memory beside the
+// picture.
+TPicture LoadPicture(const std::string& path)
+{
+    TPicture picture;
+    THandle handle = InvalidFileHandle;
+    std::int64_t size = 0;
+    picture.failure = OpenPictureFile(path, handle, size);
+    if (picture.failure != TPictureFailure::None)
+        return picture;
+    TPictureDevice device(handle, size);
+    device.open(QIODevice::ReadOnly);
+    QImageReader reader(&device);
+    NameFormat(reader, device.peek(8));
+    if (!reader.canRead()) {
+        picture.failure = TPictureFailure::Unreadable;
+        return picture;
+    }
+    if (const QSize claimed = reader.size(); !PictureSizeAllowed(claimed.width(), claimed.height())) {
+        picture.failure = TPictureFailure::TooManyPixels;
+        return picture;
+    }
+    ++g_picturesDecoded;
+    picture.image = reader.read();
+    if (picture.image.isNull() || device.failed()) {
+        picture.image = QImage();
+        picture.failure = TPictureFailure::Unreadable;
+    }
+    return picture;
+}
 
 std::size_t PicturesDecodedForTesting() { return g_picturesDecoded; }
 

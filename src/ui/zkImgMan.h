@@ -31,6 +31,16 @@ public:
 // enterable (else EInOutError); an empty folder means the current one. When
 // the library cannot be used, a German warning is shown and start-up goes on.
 void LoadImageLibrary(const std::string& folder);
+// LoadImageLibrary in two steps, so that start-up does not wait for trying
+// the library (decoding a GIF loads Qt's GIF plugin): PrepareImageLibrary
+// enters the folder as LoadImageLibrary does (an EInOutError when it cannot
+// be entered) and leaves the library untried; CheckImageLibrary tries it, at
+// its first call after the preparation, with the warning when it cannot be
+// used. The windows that draw pictures call it when they are shown; until
+// then ImageLibraryReady is false. Returns ImageLibraryReady.
+void PrepareImageLibrary(const std::string& folder);
+bool CheckImageLibrary();
+extern bool ImageLibraryUntried; // prepared and not tried yet
 void UnloadImageLibrary();
 
 struct TPicture {
@@ -51,6 +61,11 @@ struct TPictureFile {
     TPictureFailure failure = TPictureFailure::None;
 };
 TPictureFile ReadPicture(const std::string& path);
+// The checks of ReadPicture on the file's header alone, for a picture that
+// will probably be replaced before it is shown: what the file claims is
+// checked without reading the picture itself. A header that tells too little
+// (a GIF with much ahead of its first image) is checked with the whole file.
+TPictureFailure CheckPicture(const std::string& path);
 TPicture DecodePicture(const TPictureFile& file);
 // For tests: how many pictures were decoded so far.
 std::size_t PicturesDecodedForTesting();

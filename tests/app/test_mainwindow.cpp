@@ -124,7 +124,8 @@ TEST_F(MainWindowTest, StartsOnLowerCaseTreeAndGreetsInTheLocaleLanguage)
     MediaFixture media(MediaFixture::Options{.lowerCase = true});
     ASSERT_TRUE(Start(media));
     EXPECT_EQ(MediaRoot, media.Root());
-    EXPECT_TRUE(ImageLibraryReady);
+    EXPECT_FALSE(ImageLibraryReady); // tried when a window that draws pictures is shown
+    EXPECT_TRUE(CheckImageLibrary());
     EXPECT_FALSE(Form1->TitleImage->Picture().isNull());
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(Form1->size(), QSize(620, 425));
@@ -211,17 +212,31 @@ TEST_F(MainWindowTest, MissingTitlePicturesAndImageFolderAreReportedAndStartUpGo
     EXPECT_TRUE(Form1->TitleImage->Picture().isNull());
 }
 
+// The library is tried at the font window's first showing, not at start-up:
+// without GIF support the German warning comes then, once.
 TEST_F(MainWindowTest, ImageLibraryWithoutGifSupportWarnsInGerman)
 {
     SetImageFormatsForTesting({"bmp", "png"});
     MediaFixture media;
     ASSERT_TRUE(Start(media));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_FALSE(Form1->TitleImage->Picture().isNull()); // start-up went on
+    ModalScript modal;
+    for (int i = 0; i < 2; ++i)
+        modal.steps.push_back([](QDialog* window) { window->close(); });
+    Form1->Menu1LabelClick();
+    ASSERT_EQ(modal.shown, std::vector<QDialog*>{FontInstForm});
+    ASSERT_FALSE(boxes.boxes.empty());
     EXPECT_EQ(boxes.boxes[0].title, "Hinweis");
     EXPECT_EQ(boxes.boxes[0].style, unsigned(MB_ICONWARNING | MB_OK));
     EXPECT_EQ(boxes.boxes[0].text, ImageLibraryWarning);
     EXPECT_FALSE(ImageLibraryReady);
-    EXPECT_FALSE(Form1->TitleImage->Picture().isNull()); // start-up went on
+    const std::size_t warnings = boxes.boxes.size();
+    Form1->Menu1LabelClick();
+    EXPECT_EQ(modal.shown.size(), 2u);
+    EXPECT_FALSE(ImageLibraryReady);
+    for (std::size_t i = warnings; i < boxes.boxes.size(); ++i)
+        EXPECT_NE(boxes.boxes[i].text, ImageLibraryWarning); // once
 }
 
 TEST_F(MainWindowTest, HoverLightsOneBarAndTheTitleResetsAll)
@@ -305,7 +320,7 @@ TEST_F(MainWindowTest, ExitAsksTheCloseGuard)
     ASSERT_TRUE(Start(media));
     Form1->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
-    ASSERT_TRUE(ImageLibraryReady);
+    ASSERT_TRUE(CheckImageLibrary()); // as the font window's first showing does
 
     bool allow = false;
     int asked = 0;
@@ -327,13 +342,32 @@ TEST_F(MainWindowTest, ExitAsksTheCloseGuard)
     EXPECT_FALSE(ImageLibraryReady);
 }
 
-// The ordering windows follow the sample pages window at start-up (the order
-// form last) and hear every language switch after the font window (the order
-// form before the leave-with-cart dialog); the cart guards the close.
+class RecordingWindow : public TTextWindow {
+public:
+    RecordingWindow(std::string name, std::vector<std::string>& log) : name_(name), log_(log) {}
+    void SetEnglish() override { log_.push_back(name_ + " en"); }
+    void SetGerman() override { log_.push_back(name_ + " de"); }
+private:
+    std::string name_;
+    std::vector<std::string>& log_;
+};
+
+// The other windows are not built before the main window's first paint; then
+// the ordering windows follow the sample pages window (the order form last),
+// speak the language the main window chose, and hear every language switch
+// after the font window (the order form before the leave-with-cart dialog);
+// the cart guards the close.
 TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
 {
     MediaFixture media;
     ASSERT_TRUE(Start(media));
+    EXPECT_TRUE(!FontInstForm && !PdfForm && !AddCartForm && !CartForm && !ExitCartForm &&
+                !PrtCartForm);
+    EXPECT_TRUE(TForm1::TextWindows.empty());
+    platform.threadLocale = 0x0407;
+    Form1->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    WaitFor([this] { return !boxes.boxes.empty(); }); // built once the welcome is answered
     ASSERT_TRUE(AddCartForm && CartForm && ExitCartForm && PrtCartForm);
     const std::vector<QObject*> windows = {FontInstForm, PdfForm, AddCartForm, CartForm,
                                            ExitCartForm, PrtCartForm};
@@ -344,8 +378,7 @@ TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
     EXPECT_EQ(created, windows);
     EXPECT_EQ(TForm1::TextWindows, (std::vector<TTextWindow*>{PdfForm, FontInstForm, AddCartForm,
                                                               CartForm, PrtCartForm, ExitCartForm}));
-    Form1->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Form1));
+    EXPECT_EQ(PdfForm->windowTitle(), "Schriftmuster");
 
     CartItems[2].Count = 1;
     ModalScript modal;
@@ -358,15 +391,30 @@ TEST_F(MainWindowTest, OrderingWindowsJoinStartUpAndGuardTheClose)
     EXPECT_EQ(modal.shown, (std::vector<QDialog*>{ExitCartForm, ExitCartForm}));
 }
 
-class RecordingWindow : public TTextWindow {
-public:
-    RecordingWindow(std::string name, std::vector<std::string>& log) : name_(name), log_(log) {}
-    void SetEnglish() override { log_.push_back(name_ + " en"); }
-    void SetGerman() override { log_.push_back(name_ + " de"); }
-private:
-    std::string name_;
-    std::vector<std::string>& log_;
-};
+// Used before the first paint, the close guard builds the windows it needs;
+// the windows built before the main window chose a language are told
+// nothing until it does.
+TEST_F(MainWindowTest, CloseGuardBeforeTheFirstPaintBuildsTheWindows)
+{
+    MediaFixture media;
+    ASSERT_TRUE(Start(media));
+    ASSERT_EQ(ExitCartForm, nullptr);
+    CartItems[2].Count = 1;
+    ModalScript modal;
+    modal.steps.push_back([](QDialog*) { ExitCartForm->Button1->click(); });
+    EXPECT_FALSE(TForm1::CloseGuard());
+    ASSERT_NE(ExitCartForm, nullptr);
+    EXPECT_EQ(modal.shown, std::vector<QDialog*>{ExitCartForm});
+    EXPECT_EQ(TForm1::TextWindows.size(), 6u);
+    std::vector<std::string> log;
+    RecordingWindow pdf("pdf", log);
+    TForm1::TextWindows.insert(TForm1::TextWindows.begin(), &pdf);
+    Form1->SwitchToEnglish();
+    EXPECT_EQ(PdfForm->windowTitle(), "Glyphora Euro Edition: type samples");
+    EXPECT_EQ(log, std::vector<std::string>{"pdf en"});
+    CartItems[2].Count = 0;
+}
+
 
 TEST_F(MainWindowTest, FlagsSwitchCaptionsTitleAndOtherWindows)
 {
@@ -472,9 +520,9 @@ TEST_F(MainWindowTest, SwitchWithoutEnglishTitleStillTellsTheOtherWindows)
 
 TEST_F(MainWindowTest, SamplePagesWindowIsCreatedAfterTheFontWindowAndToldFirst)
 {
-    MediaFixture media;
-    ASSERT_TRUE(Start(media));
+    ASSERT_NO_FATAL_FAILURE(ShowMenu(0x0409));
     ASSERT_NE(PdfForm, nullptr);
+    EXPECT_EQ(PdfForm->windowTitle(), "Glyphora Euro Edition: type samples");
     const QObjectList windows = Form1->children();
     EXPECT_LT(windows.indexOf(FontInstForm), windows.indexOf(PdfForm));
     ASSERT_GE(TForm1::TextWindows.size(), 2u); // the ordering windows follow

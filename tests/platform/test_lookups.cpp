@@ -137,18 +137,33 @@ TEST(LinuxLookups, FontsKeyFollowsFontconfig)
     EXPECT_TRUE(IsFontInstalled("!DejaVu Sans", "Bold")); // family form: every style
     EXPECT_FALSE(IsFontInstalled("Tahoma", "Regular"));
     EXPECT_FALSE(IsFontInstalled("Tahoma Standard", "Regular"));
-    // Every key of one configuration answers from one listing ...
+    // The key's third question listed the fonts; every key of the
+    // configuration answers from that one listing ...
     EXPECT_EQ(FontconfigListingsMade(), listings + 1);
 
-    // ... and a new configuration is listed anew: a font added to the folder
+    // ... and a new configuration is asked anew: a font added to the folder
     // is unknown until the configuration is reloaded, then known to a new key
     // (and to the key opened before, which keeps its configuration, not).
+    // Keys asked a question or two ask fontconfig by the name, exactly, and
+    // list nothing.
     ASSERT_TRUE(QFile::copy("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
                             fonts + "/DejaVuSans-Bold.ttf"));
     EXPECT_FALSE(IsFontInstalled("DejaVu Sans Bold", "Regular"));
     ASSERT_TRUE(ReloadFontconfig());
     EXPECT_TRUE(IsFontInstalled("DejaVu Sans Bold", "Regular"));
+    EXPECT_FALSE(IsFontInstalled("dejavu sans bold", "Regular"));
+    EXPECT_FALSE(IsFontInstalled("DejaVuSans Bold", "Regular"));
+    EXPECT_FALSE(IsFontInstalled("Tahoma", "Regular"));
     EXPECT_FALSE(key->QueryValue("DejaVu Sans Bold (TrueType)", nullptr));
+    auto fresh = linux.OpenRegistryKey(RegistryRoot::LocalMachine, FontsKeyNT);
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->QueryValue("DejaVu Sans Bold (TrueType)", &data));
+    EXPECT_EQ(data, (fonts + "/DejaVuSans-Bold.ttf").toStdString());
+    EXPECT_EQ(FontconfigListingsMade(), listings + 1);
+    // A third question of one key lists the new configuration's fonts once.
+    EXPECT_TRUE(fresh->QueryValue("DejaVu Sans (TrueType)", nullptr));
+    EXPECT_FALSE(fresh->QueryValue("dejavu sans (TrueType)", nullptr));
+    EXPECT_TRUE(IsFontInstalled("DejaVu Sans Bold", "Regular"));
     EXPECT_EQ(FontconfigListingsMade(), listings + 2);
 }
 

@@ -24,10 +24,12 @@ ProgramStateGuard::ProgramStateGuard()
 #if GLYPHORA_TEST_GUI
     // The windows' state, for the tests that link them.
     Keep(ImageLibraryReady, false);
+    Keep(ImageLibraryUntried, false);
     Keep(ImageFormatsForTesting, SetImageFormatsForTesting, QByteArrayList());
     Keep(DialogFontCache, SetDialogFontCache, TDialogFontCache());
     Keep(TForm1::CloseGuard, std::function<bool()>());
     Keep(TForm1::ShowFontWindow, std::function<void()>());
+    Keep(TForm1::AfterFirstPaint, std::function<void()>());
     Keep(TForm1::TextWindows, std::vector<TTextWindow*>());
 #endif
 }

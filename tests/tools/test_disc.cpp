@@ -246,10 +246,14 @@ TEST_F(Disc, ProgramRunsOnTheDiscWithAndWithoutRockRidge)
             CommandLine = {(view.root / view.program).string()};
             ASSERT_TRUE(CreateWindows());
             EXPECT_EQ(MediaRoot, view.root.string() + "/");
-            EXPECT_TRUE(ImageLibraryReady);
             EXPECT_FALSE(Form1->TitleImage->Picture().isNull());
 
-            // The font window reads its lists when it is activated.
+            // The font window (built after the main window's first paint, here
+            // at once) tries the image library when it is shown and reads its
+            // lists when it is activated.
+            BuildOtherWindows();
+            FontInstForm->FormShow();
+            EXPECT_TRUE(ImageLibraryReady);
             FontInstForm->FormActivate();
             auto listedCount = [](const std::vector<TFontEntry>& entries, bool bonus) {
                 return static_cast<int>(std::count_if(entries.begin(), entries.end(),

@@ -1,8 +1,10 @@
 #include "ui/zkImgMan.h"
+#include "ui/Controls.h"
 #include "FakePlatform.h"
 #include "ProgramState.h"
 #include "TestSupport.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QLibraryInfo>
@@ -209,4 +211,69 @@ TEST(ImageLibrary, ReadingTheCdsPicturesLoadsNoOtherImagePlugin)
     EXPECT_EQ(LoadPicture(media.Root() + "QMSYS/MCD/ODD.gif").failure,
               TPictureFailure::Unreadable);
     EXPECT_TRUE(ImagePluginLoaded("libqjpeg.so"));
+}
+
+// A picture that will probably be replaced before it is shown has only its
+// header checked, with the same verdict as reading the whole file; the
+// picture control reads such a file only when its picture is asked for.
+TEST(ImageLibrary, HeaderCheckAgreesWithReadingTheWholeFile)
+{
+    TestApp();
+    ProgramStateGuard state;
+    MediaFixture media;
+    const std::string bmp = OneColourBmp(300, 200, QColor(0, 0, 200)); // 180 KB
+    // A JPEG whose size stands behind 6 KB of comment: more than the header
+    // check reads, so the whole file decides.
+    QByteArray jpeg;
+    {
+        QBuffer out(&jpeg);
+        out.open(QIODevice::WriteOnly);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        ASSERT_TRUE(picture.save(&out, "JPEG")) << "no JPEG plugin";
+    }
+    const int commentBytes = 6000;
+    jpeg.insert(2, QByteArray("\xff\xfe", 2) + char((commentBytes + 2) >> 8) +
+                       char((commentBytes + 2) & 0xFF) + QByteArray(commentBytes, 'c'));
+    media.WriteFile("QMSYS/BMP/FINE.BMP", bmp);
+    media.WriteFile("QMSYS/BMP/WIDE.BMP", OneColourBmp(9000, 1, QColor(0, 0, 200)));
+    media.WriteFile("QMSYS/BMP/ODD.BMP", "neither a BMP nor a GIF");
+    media.WriteFile("QMSYS/BMP/LATE.BMP", jpeg.toStdString());
+    media.MakeDir("QMSYS/BMP/DIR.BMP");
+    struct Case {
+        const char* file;
+        TPictureFailure failure;
+    } const cases[] = {
+        {"FINE.BMP", TPictureFailure::None},     {"WIDE.BMP", TPictureFailure::TooManyPixels},
+        {"ODD.BMP", TPictureFailure::Unreadable}, {"LATE.BMP", TPictureFailure::None},
+        {"NONE.BMP", TPictureFailure::Missing},  {"DIR.BMP", TPictureFailure::Folder},
+    };
+    for (const Case& c : cases) {
+        const std::string path = media.Root() + "QMSYS/BMP/" + c.file;
+        EXPECT_EQ(CheckPicture(path), c.failure) << c.file;
+        EXPECT_EQ(LoadPicture(path).failure, c.failure) << c.file;
+    }
+
+    // The picture control: a failing header is reported at once; a header that
+    // passes is read and decoded when the picture is asked for (here after the
+    // file was replaced), and a file that cannot be read then leaves the
+    // control empty.
+    TImage image;
+    EXPECT_THROW(image.LoadFromFile(media.Root() + "QMSYS/BMP/NONE.BMP", TPictureDecode::ReadWhenShown),
+                 std::runtime_error);
+    const std::size_t decoded = PicturesDecodedForTesting();
+    image.LoadFromFile(media.Root() + "QMSYS/BMP/FINE.BMP", TPictureDecode::ReadWhenShown);
+    media.WriteFile("QMSYS/BMP/FINE.BMP", OneColourBmp(30, 20, QColor(200, 0, 0)));
+    EXPECT_EQ(PicturesDecodedForTesting(), decoded);
+    EXPECT_EQ(image.Picture().size(), QSize(30, 20));
+    EXPECT_EQ(PicturesDecodedForTesting(), decoded + 1);
+    image.LoadFromFile(media.Root() + "QMSYS/BMP/FINE.BMP", TPictureDecode::ReadWhenShown);
+    ASSERT_EQ(::unlink(media.Path("QMSYS/BMP/FINE.BMP").c_str()), 0);
+    EXPECT_TRUE(image.Picture().isNull());
+    // Replaced before it was asked for: never decoded.
+    media.WriteFile("QMSYS/BMP/FINE.BMP", bmp);
+    image.LoadFromFile(media.Root() + "QMSYS/BMP/FINE.BMP", TPictureDecode::ReadWhenShown);
+    image.SetPicture(QPixmap());
+    EXPECT_TRUE(image.Picture().isNull());
+    EXPECT_EQ(PicturesDecodedForTesting(), decoded + 1);
 }

@@ -68,6 +68,40 @@ std::shared_ptr<const FontconfigListing> ListingOf(FcConfig* config)
     return g_listing;
 }
 
+// The file of the first scalable font of Config whose full name is exactly
+// Name, asking fontconfig for that name alone; false when there is none.
+bool AskForFullName(FcConfig* config, const std::string& name, std::string* data)
+{
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcPatternAddString(pattern, FC_FULLNAME, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_FULLNAME, nullptr);
+    bool found = false;
+    if (FcFontSet* fonts = FcFontList(config, pattern, objects)) {
+        // fontconfig compares names loosely (case, blanks): the exact one is
+        // looked for among what it found, in the order a listing has them.
+        for (int i = 0; i < fonts->nfont && !found; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch)
+                continue;
+            FcChar8* value = nullptr;
+            for (int n = 0; !found && FcPatternGetString(fonts->fonts[i], FC_FULLNAME, n, &value) ==
+                                          FcResultMatch;
+                 ++n) {
+                if (name == reinterpret_cast<const char*>(value)) {
+                    found = true;
+                    if (data)
+                        *data = reinterpret_cast<const char*>(file);
+                }
+            }
+        }
+        FcFontSetDestroy(fonts);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return found;
+}
+
 class FontconfigFontsKey : public RegistryKey {
 public:
     explicit FontconfigFontsKey(FcConfig* config) : config_(config) {}
@@ -79,10 +113,19 @@ public:
         if (name.size() <= suffix.size() ||
             name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
             return false;
-        if (!listing_)
+        const std::string fullName = name.substr(0, name.size() - suffix.size());
+        // A question or two (is Tahoma there?) are asked of fontconfig by the
+        // name; a key asked more than that (the check after an installation)
+        // takes the listing, made once and shared. A listing made already
+        // answers every key of its configuration.
+        if (!listing_ && g_listing && g_listing->config == config_)
+            listing_ = g_listing;
+        if (!listing_ && ++directQuestions_ > DirectQuestions)
             listing_ = ListingOf(config_);
+        if (!listing_)
+            return AskForFullName(config_, fullName, data);
         // Exact names: fontconfig itself compares them loosely.
-        const auto it = listing_->files.find(name.substr(0, name.size() - suffix.size()));
+        const auto it = listing_->files.find(fullName);
         if (it == listing_->files.end())
             return false;
         if (data)
@@ -96,7 +139,9 @@ public:
     bool DeleteValue(const std::string&) override { return false; }
 
 private:
+    static constexpr int DirectQuestions = 2; // IsFontInRegistry asks at most two
     FcConfig* config_;
+    int directQuestions_ = 0;
     std::shared_ptr<const FontconfigListing> listing_;
 };
 

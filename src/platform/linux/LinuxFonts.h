@@ -17,9 +17,11 @@ std::string XdgFontsFolder();
 // The Fonts key as fontconfig sees it: a value "N (TrueType)" exists exactly
 // when fontconfig lists a scalable font whose full name is N; its data is the
 // font's file. The key asks the process's configuration (loaded now when
-// nothing loaded it yet), whose fonts are listed once, at the first question
-// of any key: the keys share that listing until ReloadFontconfig replaces the
-// configuration. Null when fontconfig cannot be initialised.
+// nothing loaded it yet). Its first two questions go to fontconfig by the
+// name alone (whether Tahoma is installed asks no more); at its third the
+// configuration's fonts are listed once, and the keys share that listing
+// until ReloadFontconfig replaces the configuration. Null when fontconfig
+// cannot be initialised.
 std::unique_ptr<RegistryKey> OpenFontconfigFontsKey();
 // For tests: how many listings of a configuration were made so far.
 std::size_t FontconfigListingsMade();
