@@ -76,4 +76,29 @@ TEST(Preview, RefusesWithOneLineAndCodeTwoBeforeAnyWindow)
     EXPECT_EQ(RunPreview({root, "quit"}).code, -1);
 }
 
+// On a platform that shows windows (offscreen) each window comes up and
+// stays until it is closed: the run must not end by itself, the start-up
+// having built the windows it shows.
+TEST(Preview, ShowsEachWindowAndWaitsForIt)
+{
+    MediaFixture media;
+    const QString root = QString::fromStdString(media.Root());
+    const QStringList runs[] = {{root, "samples"}, {root, "order", "11"}, {root, "quit", "2"}};
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(GLYPHORA_PREVIEW), args);
+        ASSERT_TRUE(process.waitForStarted());
+        const bool ended = process.waitForFinished(3000);
+        EXPECT_FALSE(ended) << "ended with " << process.exitCode() << " ("
+                            << (process.exitStatus() == QProcess::CrashExit ? "crashed" : "exited") << "): "
+                            << process.readAllStandardError().toStdString();
+        process.kill();
+        process.waitForFinished();
+    }
+}
+
 } // namespace

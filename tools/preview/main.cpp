@@ -63,6 +63,9 @@ int main(int argc, char** argv)
     int programArgc = 2;
     return RunProgramWith(programArgc, programArgv, [&] {
         Form1->ChooseLanguage();
+        // The program builds its other windows after the menu's first paint;
+        // the menu is not shown here.
+        BuildOtherWindows();
         return Show(request);
     });
 }
