@@ -184,7 +184,8 @@ void TWinCartForm::CreateControls()
         controls.Name = NewWinLabel(*this, content, 40, y + 3, row.Name, SS_NOPREFIX);
         controls.UnitPrice = NewWinLabel(*this, content, 260, y + 3, row.UnitPrice, SS_NOPREFIX);
         controls.Amount = NewWinLabel(*this, content, 342, y + 3, row.Amount, SS_NOPREFIX);
-        controls.Remove = AddControl(L"BUTTON", TCartLogic::RemoveCaption(), WS_TABSTOP | BS_PUSHBUTTON,
+        // BS_NOTIFY: the button tells when it gets the focus, to be scrolled into view.
+        controls.Remove = AddControl(L"BUTTON", TCartLogic::RemoveCaption(), WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY,
                                      420, y, 55, 22, IdRemove + row.Row, content);
         rows_.push_back(controls);
         y += editHeight + 4;
@@ -347,14 +348,19 @@ bool TWinCartForm::Command(int id, int code, HWND control)
     } releasing{*this};
     ++commandDepth_;
 
+    // A row's control that gets the focus (by Tab, say) comes into view.
     if (id > IdQuantity && id <= IdQuantity + 15) {
         if (code == EN_CHANGE && !building_)
             EditOnChange(control);
+        else if (code == EN_SETFOCUS)
+            WinScrollIntoView(scrollBox_, control, FirstRowTop);
         return true;
     }
     if (id > IdRemove && id <= IdRemove + 15) {
         if (code == BN_CLICKED)
             BtnOnClick(control);
+        else if (code == BN_SETFOCUS)
+            WinScrollIntoView(scrollBox_, control, FirstRowTop);
         return true;
     }
     switch (id) {

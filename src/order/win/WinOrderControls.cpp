@@ -275,6 +275,22 @@ int WinScrollPosition(HWND scrollBox)
 
 void SetWinScrollPosition(HWND scrollBox, int position) { ScrollTo(scrollBox, position); }
 
+void WinScrollIntoView(HWND scrollBox, HWND control, int margin)
+{
+    const HWND content = WinScrollContent(scrollBox);
+    if (!content || GetParent(control) != content)
+        return;
+    RECT rect{}, box{};
+    GetWindowRect(control, &rect);
+    MapWindowPoints(nullptr, content, reinterpret_cast<POINT*>(&rect), 2);
+    GetClientRect(scrollBox, &box);
+    const int position = WinScrollPosition(scrollBox), height = box.bottom - box.top;
+    if (rect.bottom + margin > position + height)
+        ScrollTo(scrollBox, rect.bottom + margin - height);
+    if (rect.top - margin < WinScrollPosition(scrollBox))
+        ScrollTo(scrollBox, rect.top - margin);
+}
+
 int WinEditHeight(HFONT font)
 {
     const HDC dc = GetDC(nullptr);

@@ -43,7 +43,8 @@ HWND NewWinPanel(HWND parent, int x, int y, int width, int height, TWinBevel bev
 
 // A scroll box: a panel with a vertical scroll bar (shown when the content is
 // higher than the box) around a content panel that holds the controls. The
-// box does not scroll on its own when a control gets the focus.
+// box does not scroll on its own when a control gets the focus: the window
+// calls WinScrollIntoView.
 HWND NewWinScrollBox(HWND parent, int x, int y, int width, int height);
 // The content panel of a scroll box.
 HWND WinScrollContent(HWND scrollBox);
@@ -54,6 +55,10 @@ int WinScrollRange(HWND scrollBox);
 int WinScrollPosition(HWND scrollBox);
 // Scrolls to Position (clamped to the range).
 void SetWinScrollPosition(HWND scrollBox, int position);
+// Scrolls as little as it takes to show Control, a control of the content
+// panel, whole with Margin pixels above and below it (its top where it is
+// higher than the box).
+void WinScrollIntoView(HWND scrollBox, HWND control, int margin = 0);
 
 // The default height of a one-line edit field in Font: the text's height and
 // the field's border and margins.

@@ -266,6 +266,18 @@ TEST_F(WinOrderTest, CartRowsInTableOrderWithAmountsTotalAndScrollRange)
         EXPECT_GT(WinScrollPosition(box), 0);
         EXPECT_LE(RectIn(last, box).bottom, client.bottom); // now in view
         EXPECT_GE(RectIn(last, box).top, 0);
+        // Tab into a row out of view brings it into view, its field or its button.
+        const TWinCartForm::TRowControls& first = WinCartForm->Rows().front();
+        ::SetFocus(first.Quantity);
+        EXPECT_EQ(WinScrollPosition(box), 0);
+        ::SetFocus(last);
+        EXPECT_GT(WinScrollPosition(box), 0);
+        EXPECT_LE(RectIn(last, box).bottom, client.bottom);
+        ::SendMessageW(box, WM_VSCROLL, SB_TOP, 0);
+        PressKey(last, VK_TAB);
+        ASSERT_EQ(::GetFocus(), WinCartForm->Rows().back().Remove);
+        EXPECT_LE(RectIn(WinCartForm->Rows().back().Remove, box).bottom, client.bottom);
+        EXPECT_GE(RectIn(WinCartForm->Rows().back().Remove, box).top, 0);
         Click(WinCartForm->BackButton());
     });
     WinCartForm->ShowModal();
