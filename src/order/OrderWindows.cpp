@@ -3,29 +3,15 @@
 #include "order/Addcart.h"
 #include "order/Cart.h"
 #include "order/Exitcart.h"
-#include "order/OrderTexts.h"
+#include "order/OrderReports.h"
 #include "order/Prtcart.h"
-#include "order/zkEuro.h"
 #include "ui/Dialogs.h"
 
-struct TOrderWindows::Connections {
-    CurrencyNotFoundHandler previousCurrencyHandler;
-    ExceptionWording previousWording;
-};
-
-TOrderWindows::TOrderWindows(QWidget* parent) : connections_(std::make_unique<Connections>())
+TOrderWindows::TOrderWindows(QWidget* parent)
+    : reports_(std::make_unique<TOrderReports>([](const std::string& text) {
+          ProgramMessageBox(nullptr, text, MB_ICONERROR | MB_OK);
+      }))
 {
-    connections_->previousCurrencyHandler = SetCurrencyNotFoundHandler([](const std::string&) {
-        ProgramMessageBox(nullptr, OrderText(TOrderText::CurrencyNotFound), MB_ICONERROR | MB_OK);
-    });
-    ExceptionWording previous = SetExceptionWording(nullptr);
-    connections_->previousWording = previous;
-    SetExceptionWording(
-        [previous](const std::exception& e) -> std::optional<std::string> {
-            if (std::optional<std::string> text = OrderExceptionText(e))
-                return text;
-            return previous ? previous(e) : std::nullopt;
-        });
     addCart_ = std::make_unique<TAddCartForm>(parent);
     cart_ = std::make_unique<TCartForm>(parent);
     exitCart_ = std::make_unique<TExitCartForm>(parent);
@@ -38,8 +24,7 @@ TOrderWindows::~TOrderWindows()
     exitCart_.reset();
     cart_.reset();
     addCart_.reset();
-    SetExceptionWording(connections_->previousWording);
-    SetCurrencyNotFoundHandler(connections_->previousCurrencyHandler);
+    reports_.reset();
 }
 
 std::vector<TTextWindow*> TOrderWindows::TextWindows() const

@@ -11,6 +11,7 @@ class QWidget;
 class TAddCartForm;
 class TCartForm;
 class TExitCartForm;
+class TOrderReports;
 class TPrtCartForm;
 class TTextWindow;
 
@@ -25,8 +26,7 @@ public:
     std::vector<TTextWindow*> TextWindows() const;
 
 private:
-    struct Connections;
-    std::unique_ptr<Connections> connections_;
+    std::unique_ptr<TOrderReports> reports_;
     std::unique_ptr<TAddCartForm> addCart_;
     std::unique_ptr<TCartForm> cart_;
     std::unique_ptr<TExitCartForm> exitCart_;

@@ -1,30 +1,17 @@
 #include "order/win/WinOrderWindows.h"
 
-#include "order/OrderTexts.h"
+#include "order/OrderReports.h"
 #include "order/win/WinAddcart.h"
 #include "order/win/WinCart.h"
 #include "order/win/WinExitcart.h"
 #include "order/win/WinPrtcart.h"
-#include "order/zkEuro.h"
 
-struct TWinOrderWindows::Connections {
-    CurrencyNotFoundHandler previousCurrencyHandler;
-    ExceptionWording previousWording;
-};
-
-TWinOrderWindows::TWinOrderWindows(TWinForm* owner) : connections_(std::make_unique<Connections>())
+TWinOrderWindows::TWinOrderWindows(TWinForm* owner)
+    : reports_(std::make_unique<TOrderReports>([](const std::string& text) {
+          // Owned by the window that has the focus.
+          WinProgramMessageBox(nullptr, text, MB_ICONERROR | MB_OK);
+      }))
 {
-    connections_->previousCurrencyHandler = SetCurrencyNotFoundHandler([](const std::string&) {
-        // Owned by the window that has the focus.
-        WinProgramMessageBox(nullptr, OrderText(TOrderText::CurrencyNotFound), MB_ICONERROR | MB_OK);
-    });
-    ExceptionWording previous = SetExceptionWording(nullptr);
-    connections_->previousWording = previous;
-    SetExceptionWording([previous](const std::exception& e) -> std::optional<std::string> {
-        if (std::optional<std::string> text = OrderExceptionText(e))
-            return text;
-        return previous ? previous(e) : std::nullopt;
-    });
     addCart_ = std::make_unique<TWinAddCartForm>(owner);
     addCart_->Create();
     cart_ = std::make_unique<TWinCartForm>(owner);
@@ -41,8 +28,7 @@ TWinOrderWindows::~TWinOrderWindows()
     exitCart_.reset();
     cart_.reset();
     addCart_.reset();
-    SetExceptionWording(connections_->previousWording);
-    SetCurrencyNotFoundHandler(connections_->previousCurrencyHandler);
+    reports_.reset();
 }
 
 std::vector<TWinTextWindow*> TWinOrderWindows::TextWindows() const

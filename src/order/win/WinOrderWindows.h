@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class TOrderReports;
 class TWinForm;
 class TWinTextWindow;
 class TWinAddCartForm;
@@ -34,8 +35,7 @@ public:
     TWinPrtCartForm* PrtCart() const { return prtCart_.get(); }
 
 private:
-    struct Connections;
-    std::unique_ptr<Connections> connections_;
+    std::unique_ptr<TOrderReports> reports_;
     std::unique_ptr<TWinAddCartForm> addCart_;
     std::unique_ptr<TWinCartForm> cart_;
     std::unique_ptr<TWinExitCartForm> exitCart_;

@@ -7,6 +7,8 @@
 #include "order/win/WinPrint.h"
 #include "ui/win/WinForm.h"
 
+#include "GermanOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -293,23 +295,6 @@ TEST(WinPagePrint, AFailedPageBreakStopsTheDrawing)
     EXPECT_EQ(recorded.Texts.back().Page, 1);
 }
 
-TOrderForm GermanOrder()
-{
-    TOrderForm form;
-    TOrderEntries& e = form.Entries;
-    e.Name = "Jürgen Weiß";
-    e.Street = "Hauptstraße 5";
-    e.Zip = "10115";
-    e.Town = "Berlin";
-    e.CardNumber = "5500 0000 0000 0004";
-    e.ValidThrough = "12/27";
-    e.CardHolder = "Jürgen Weiß";
-    form.Payment = TPayment::CreditCard;
-    form.GoodsTotal = 59.95L;
-    form.Date = {2024, 3, 5};
-    form.Rows = {{1, "Fontkiste Profi-CD 5", 59.95L}};
-    return form;
-}
 
 TEST(WinPagePrint, TheOrderFormFitsOnOnePageOfA4)
 {

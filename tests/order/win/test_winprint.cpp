@@ -8,6 +8,8 @@
 #include "order/win/WinPrint.h"
 #include "ui/win/WinForm.h"
 
+#include "GermanOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -74,25 +76,6 @@ void ReadBackLater(const std::string& name, const std::string& document, const s
         expect << line << "\n";
 }
 
-TOrderForm GermanOrder()
-{
-    TOrderForm form;
-    TOrderEntries& e = form.Entries;
-    e.Name = "Jürgen Weiß";
-    e.Street = "Hauptstraße 5";
-    e.Zip = "10115";
-    e.Town = "Berlin";
-    e.Phone = "030 123456";
-    e.Email = "juergen@example.org";
-    e.CardNumber = "5500 0000 0000 0004";
-    e.ValidThrough = "12/27";
-    e.CardHolder = "Jürgen Weiß";
-    form.Payment = TPayment::CreditCard;
-    form.GoodsTotal = 59.95L;
-    form.Date = {2024, 3, 5};
-    form.Rows = {{1, "Fontkiste Profi-CD 5", 59.95L}};
-    return form;
-}
 
 // What the order form above must show when read back.
 const std::vector<std::string> GermanOrderLines = {
