@@ -136,24 +136,15 @@ void TImage::LoadFromFile(const std::string& path, TPictureDecode decode)
         pendingPath_ = path;
         return;
     }
-    if (decode == TPictureDecode::Now) {
-        TPicture picture = LoadPicture(path);
-        if (picture.failure != TPictureFailure::None)
-            throw std::runtime_error(PictureErrorText(path, picture.failure));
-        SetPicture(QPixmap::fromImage(std::move(picture.image)));
-        return;
-    }
-    TPictureFile file = ReadPicture(path); // WhenShown
-    if (file.failure != TPictureFailure::None)
-        throw std::runtime_error(PictureErrorText(path, file.failure));
-    SetPicture(QPixmap());
-    pending_ = std::move(file.bytes);
+    TPicture picture = LoadPicture(path);
+    if (picture.failure != TPictureFailure::None)
+        throw std::runtime_error(PictureErrorText(path, picture.failure));
+    SetPicture(QPixmap::fromImage(std::move(picture.image)));
 }
 
 void TImage::SetPicture(const QPixmap& pixmap)
 {
     picture_ = pixmap;
-    std::string().swap(pending_); // its memory goes too
     pendingPath_.clear();
     update();
 }
@@ -162,11 +153,6 @@ const QPixmap& TImage::Picture() const
 {
     if (!pendingPath_.empty())
         picture_ = QPixmap::fromImage(LoadPicture(std::exchange(pendingPath_, {})).image);
-    if (!pending_.empty()) {
-        TPictureFile file;
-        file.bytes = std::exchange(pending_, {});
-        picture_ = QPixmap::fromImage(DecodePicture(file).image);
-    }
     return picture_;
 }
 

@@ -72,7 +72,7 @@ private:
     TMouseEvents* mouse_;
 };
 
-enum class TPictureDecode { Now, WhenShown, ReadWhenShown };
+enum class TPictureDecode { Now, ReadWhenShown };
 
 // Picture control: draws its picture at its own size in the top left corner.
 class TImage : public QWidget {
@@ -81,11 +81,7 @@ public:
     explicit TImage(QWidget* parent = nullptr);
     // Loads a BMP or GIF file of the CD (through the image library's checked
     // reading); throws std::runtime_error with the sentence for the user when
-    // it cannot. TPictureDecode::WhenShown reads and checks the file now but
-    // decodes it only when the picture is first drawn or asked for, so that a
-    // picture replaced before that is never decoded; a file that passes the
-    // checks and then fails to decode leaves the control empty.
-    // TPictureDecode::ReadWhenShown checks only what the file's header claims
+    // it cannot. TPictureDecode::ReadWhenShown checks only what the file's header claims
     // now (CheckPicture) and reads the file, too, when it is first drawn or
     // asked for; a file that cannot be read or decoded then leaves the
     // control empty.
@@ -97,7 +93,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 private:
     mutable QPixmap picture_;
-    mutable std::string pending_;     // read and checked, not yet decoded
     mutable std::string pendingPath_; // its header checked, not yet read
     TMouseEvents* mouse_;
 };

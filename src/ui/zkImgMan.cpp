@@ -118,19 +118,14 @@ std::size_t g_picturesDecoded = 0;
 }
 
 namespace {
-// The checks that need no decoding, on what was read of a file. A size that
-// the reader cannot tell without decoding passes, unless SizeMustBeKnown.
-TPictureFailure CheckPictureBytes(const std::string& bytes, bool sizeMustBeKnown)
+// The checks that need no decoding, on a reader whose format is named: a
+// format Qt reads and the size the file claims, before anything is decoded
+// (a few bytes can claim a picture of gigabytes). A size that the reader
+// cannot tell without decoding passes, unless SizeMustBeKnown.
+TPictureFailure CheckClaims(QImageReader& reader, bool sizeMustBeKnown)
 {
-    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    NameFormat(reader, data);
     if (!reader.canRead())
         return TPictureFailure::Unreadable;
-    // The size the file claims, before anything is decoded: a few bytes can
-    // claim a picture of gigabytes.
     const QSize size = reader.size();
     if (sizeMustBeKnown && !size.isValid())
         return TPictureFailure::Unreadable;
@@ -139,21 +134,20 @@ TPictureFailure CheckPictureBytes(const std::string& bytes, bool sizeMustBeKnown
     return TPictureFailure::None;
 }
 
+// The same checks on what was read of a file.
+TPictureFailure CheckPictureBytes(const std::string& bytes, bool sizeMustBeKnown)
+{
+    QByteArray data = QByteArray::fromRawData(bytes.data(), qsizetype(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    NameFormat(reader, data);
+    return CheckClaims(reader, sizeMustBeKnown);
+}
+
 // Enough for a BMP's headers and a GIF's screen descriptor with its colour table.
 constexpr std::int64_t PictureHeaderBytes = 4096;
 } // namespace
-
-TPictureFile ReadPicture(const std::string& path)
-{
-    TPictureFile file;
-    std::string bytes;
-    file.failure = ReadPictureBytes(path, bytes);
-    if (file.failure == TPictureFailure::None)
-        file.failure = CheckPictureBytes(bytes, false);
-    if (file.failure == TPictureFailure::None)
-        file.bytes = std::move(bytes);
-    return file;
-}
 
 TPictureFailure CheckPicture(const std::string& path)
 {
@@ -169,25 +163,8 @@ TPictureFailure CheckPicture(const std::string& path)
         return failure;
     // The start alone told too little (or was cut in the middle of what it
     // tells): the whole file decides, as it does when it is read.
-    return ReadPicture(path).failure;
-}
-
-TPicture DecodePicture(const TPictureFile& file)
-{
-    TPicture picture;
-    picture.failure = file.failure;
-    if (file.failure != TPictureFailure::None)
-        return picture;
-    QByteArray data = QByteArray::fromRawData(file.bytes.data(), qsizetype(file.bytes.size()));
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    NameFormat(reader, data);
-    ++g_picturesDecoded;
-    picture.image = reader.read();
-    if (picture.image.isNull())
-        picture.failure = TPictureFailure::Unreadable;
-    return picture;
+    failure = ReadPictureBytes(path, bytes);
+    return failure != TPictureFailure::None ? failure : CheckPictureBytes(bytes, false);
 }
 
 namespace {
@@ -239,14 +216,9 @@ TPicture LoadPicture(const std::string& path)
     device.open(QIODevice::ReadOnly);
     QImageReader reader(&device);
     NameFormat(reader, device.peek(8));
-    if (!reader.canRead()) {
-        picture.failure = TPictureFailure::Unreadable;
+    picture.failure = CheckClaims(reader, false);
+    if (picture.failure != TPictureFailure::None)
         return picture;
-    }
-    if (const QSize claimed = reader.size(); !PictureSizeAllowed(claimed.width(), claimed.height())) {
-        picture.failure = TPictureFailure::TooManyPixels;
-        return picture;
-    }
     ++g_picturesDecoded;
     picture.image = reader.read();
     if (picture.image.isNull() || device.failed()) {

@@ -52,21 +52,13 @@ struct TPicture {
 // whether or not the library is ready.
 TPicture LoadPicture(const std::string& path);
 
-// LoadPicture in two steps, for a picture that may be replaced before it is
-// shown: ReadPicture reads the file and checks what can be checked without
-// decoding (a file within the bounds, a format Qt reads, a size within
-// MaxPictureSide and MaxPicturePixels); DecodePicture decodes what it read.
-struct TPictureFile {
-    std::string bytes; // empty on failure
-    TPictureFailure failure = TPictureFailure::None;
-};
-TPictureFile ReadPicture(const std::string& path);
-// The checks of ReadPicture on the file's header alone, for a picture that
-// will probably be replaced before it is shown: what the file claims is
-// checked without reading the picture itself. A header that tells too little
-// (a GIF with much ahead of its first image) is checked with the whole file.
+// What LoadPicture checks before decoding (a file within the bounds, a format
+// Qt reads, a size within MaxPictureSide and MaxPicturePixels), on the file's
+// header alone, for a picture that will probably be replaced before it is
+// shown: what the file claims is checked without reading the picture itself.
+// A header that tells too little (a GIF with much ahead of its first image)
+// is checked with the whole file.
 TPictureFailure CheckPicture(const std::string& path);
-TPicture DecodePicture(const TPictureFile& file);
 // For tests: how many pictures were decoded so far.
 std::size_t PicturesDecodedForTesting();
 
