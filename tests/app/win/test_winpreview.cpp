@@ -3,6 +3,7 @@
 // and 2 before any window exists; "order 11" shows the add-to-cart dialog,
 // then the cart with the product's amount, and ends with 0 when it closes.
 #include "core/Globals.h"
+#include "ui/win/WinForm.h"
 #include "TempDir.h"
 #include "WinTestTree.h"
 
@@ -16,14 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::wstring W(const std::string& utf8)
-{
-    std::wstring out(utf8.size() + 1, L'\0');
-    out.resize(std::size_t(MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, out.data(),
-                                               int(out.size())) - 1));
-    return out;
-}
 
 std::wstring TextOf(HWND window)
 {
@@ -67,10 +60,10 @@ public:
         startup.hStdError = write;
         startup.hStdOutput = write;
         startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-        std::wstring commandLine = L"\"" + W(GLYPHORA_PREVIEW) + L"\"";
+        std::wstring commandLine = L"\"" + Wide(GLYPHORA_PREVIEW) + L"\"";
         for (const std::string& a : args)
-            commandLine += L" " + Quoted(W(a));
-        started_ = CreateProcessW(W(GLYPHORA_PREVIEW).c_str(), commandLine.data(), nullptr, nullptr,
+            commandLine += L" " + Quoted(Wide(a));
+        started_ = CreateProcessW(Wide(GLYPHORA_PREVIEW).c_str(), commandLine.data(), nullptr, nullptr,
                                   TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process_) != FALSE;
         CloseHandle(write);
     }
@@ -166,7 +159,7 @@ TEST(WinPreview, RefusesWithOneLineAndCodeTwoBeforeAnyWindow)
     TempDir temp;
     const std::string root = Tree(temp);
     const std::string noSystem = temp.File("empty") + "\\";
-    CreateDirectoryW(W(temp.File("empty")).c_str(), nullptr);
+    CreateDirectoryW(Wide(temp.File("empty")).c_str(), nullptr);
     const struct Case {
         std::vector<std::string> args;
         std::string says;
