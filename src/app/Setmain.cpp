@@ -107,7 +107,7 @@ void TForm1::CreateControls()
     auto newCaption = [this, &captionFont](TMenuStop entry) {
         const TMenuRect r = SetmainLogic::CaptionRect(entry);
         auto* l = new TLabel(this);
-        l->setFont(captionFont);
+        SetDesignFont(l, captionFont);
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, Qt::white);
         l->setPalette(p);

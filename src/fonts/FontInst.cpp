@@ -78,7 +78,7 @@ void TFontInstForm::CreateControls()
     TabbedNotebook1->setGeometry(4, 8, 624, 461);
     QFont tabFont(Q("MS Sans Serif"));
     tabFont.setPointSize(8);
-    TabbedNotebook1->tabBar()->setFont(tabFont);
+    SetDesignFont(TabbedNotebook1->tabBar(), tabFont);
     QPalette tabPal = TabbedNotebook1->tabBar()->palette();
     tabPal.setColor(QPalette::WindowText, tabPal.color(QPalette::ButtonText));
     TabbedNotebook1->tabBar()->setPalette(tabPal);

@@ -78,19 +78,19 @@ void TCartForm::CreateDesignControls()
     SumLabel->SetAutoSize(false);
     SumLabel->resize(SumLabelWidth, 13);
     SumLabel->setAlignment(Qt::AlignRight | Qt::AlignTop);
-    QFont bold = font();
+    QFont bold = DesignFontOf(this);
     bold.setBold(true);
-    SumLabel->setFont(bold);
+    SetDesignFont(SumLabel, bold);
 
     Label22 = NewLabel(this, 297, 305);
-    Label22->setFont(PixelFont("Arial", 9));
+    SetDesignFont(Label22, PixelFont("Arial", 9));
     Label22->SetCaption(Q(TCartLogic::PricesNote()));
 
     InfoLabel = NewLabel(this, 297, 314);
     InfoLabel->SetAutoSize(false);
     InfoLabel->resize(225, 12);
     InfoLabel->setWordWrap(true);
-    InfoLabel->setFont(PixelFont("Small Fonts", 9));
+    SetDesignFont(InfoLabel, PixelFont("Small Fonts", 9));
 
     PrintButton = new QPushButton(this);
     PrintButton->setGeometry(67, 360, 185, 25);

@@ -60,9 +60,9 @@ TPrtCartForm::TPrtCartForm(QWidget* parent)
 void TPrtCartForm::CreateDesignControls()
 {
     Label1 = NewLabel(this, 12, 8);
-    QFont bold = font();
+    QFont bold = DesignFontOf(this);
     bold.setBold(true);
-    Label1->setFont(bold);
+    SetDesignFont(Label1, bold);
 
     // In the order of the tab chain.
     Label2 = NewLabel(this, 12, 32);
@@ -99,7 +99,7 @@ void TPrtCartForm::CreateDesignControls()
     InfoLabel->setWordWrap(true);
     QFont small(Q("Small Fonts"));
     small.setPixelSize(9);
-    InfoLabel->setFont(small);
+    SetDesignFont(InfoLabel, small);
 
     PaymentNotebook = new QStackedWidget(this);
     PaymentNotebook->setGeometry(120, 304, 369, 137);

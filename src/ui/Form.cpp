@@ -1,5 +1,6 @@
 #include "ui/Form.h"
 
+#include "ui/DialogFonts.h"
 #include "ui/Dialogs.h"
 #include "ui/Pictures.h"
 
@@ -79,7 +80,7 @@ TForm::TForm(QWidget* parent, const TFormDesign& design) : QDialog(parent), desi
         windowFont.setPixelSize(design.fontPixels);
     else
         windowFont.setPointSize(design.fontPoints);
-    setFont(windowFont);
+    SetDesignFont(this, windowFont);
 }
 
 TForm::~TForm()

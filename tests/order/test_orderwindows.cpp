@@ -547,15 +547,15 @@ TEST_F(OrderWindowsTest, DialogFontsAdaptedAtCreation)
     windows = std::make_unique<TOrderWindows>(nullptr);
     for (QWidget* w : {static_cast<QWidget*>(AddCartForm), static_cast<QWidget*>(CartForm),
                        static_cast<QWidget*>(ExitCartForm), static_cast<QWidget*>(PrtCartForm)})
-        EXPECT_EQ(w->font().family(), "Tahoma");
-    EXPECT_EQ(PrtCartForm->InfoLabel->font().family(), "Tahoma"); // was Small Fonts
+        EXPECT_EQ(DesignFace(w), "Tahoma");
+    EXPECT_EQ(DesignFace(PrtCartForm->InfoLabel), "Tahoma"); // was Small Fonts
     EXPECT_EQ(PrtCartForm->InfoLabel->font().pixelSize(), 9);
     EXPECT_TRUE(PrtCartForm->Label1->font().bold());
-    EXPECT_EQ(CartForm->InfoLabel->font().family(), "Tahoma"); // was Small Fonts
+    EXPECT_EQ(DesignFace(CartForm->InfoLabel), "Tahoma"); // was Small Fonts
     EXPECT_EQ(CartForm->InfoLabel->font().pixelSize(), 9);
-    EXPECT_EQ(CartForm->Label22->font().family(), "Arial");
+    EXPECT_EQ(DesignFace(CartForm->Label22), "Arial");
     EXPECT_TRUE(CartForm->SumLabel->font().bold());
-    EXPECT_EQ(CartForm->SumLabel->font().family(), "Tahoma");
+    EXPECT_EQ(DesignFace(CartForm->SumLabel), "Tahoma");
 }
 
 } // namespace

@@ -89,30 +89,30 @@ TEST_F(DialogFontsTest, WithTahomaWindowsAndDialogsDifferInReach)
     platform.registry[FontsKeyNT]["Tahoma (TrueType)"] = "TAHOMA.TTF";
     Window w;
     AdaptWindowFonts(&w.form);
-    EXPECT_EQ(w.form.font().family(), "Tahoma");
-    EXPECT_EQ(w.small->font().family(), "Tahoma");
+    EXPECT_EQ(DesignFace(&w.form), "Tahoma");
+    EXPECT_EQ(DesignFace(w.small), "Tahoma");
     EXPECT_EQ(w.small->font().pixelSize(), 9); // only the name changes
-    EXPECT_EQ(w.arial->font().family(), "Arial");
-    EXPECT_EQ(w.inherits->font().family(), "Tahoma"); // follows the window
-    EXPECT_EQ(w.memo->font().family(), "Tahoma");
-    EXPECT_EQ(w.check->font().family(), "MS Sans Serif");
-    EXPECT_EQ(w.inPanel->font().family(), "MS Sans Serif");  // panels are not entered
-    EXPECT_EQ(w.onPage->font().family(), "Tahoma");          // notebook pages are
-    EXPECT_EQ(w.checkOnPage->font().family(), "MS Sans Serif");
-    EXPECT_EQ(w.groupOnWindow->font().family(), "MS Sans Serif");
+    EXPECT_EQ(DesignFace(w.arial), "Arial");
+    EXPECT_EQ(DesignFace(w.inherits), "Tahoma"); // follows the window
+    EXPECT_EQ(DesignFace(w.memo), "Tahoma");
+    EXPECT_EQ(DesignFace(w.check), "MS Sans Serif");
+    EXPECT_EQ(DesignFace(w.inPanel), "MS Sans Serif");  // panels are not entered
+    EXPECT_EQ(DesignFace(w.onPage), "Tahoma");          // notebook pages are
+    EXPECT_EQ(DesignFace(w.checkOnPage), "MS Sans Serif");
+    EXPECT_EQ(DesignFace(w.groupOnWindow), "MS Sans Serif");
 
     Window d;
     AdaptDialogFonts(&d.form);
     EXPECT_EQ(DialogFontName, "Tahoma");
-    EXPECT_EQ(d.check->font().family(), "Tahoma");
-    EXPECT_EQ(d.inPanel->font().family(), "Tahoma");
-    EXPECT_EQ(d.groupInPanel->font().family(), "Tahoma");
-    EXPECT_EQ(d.inGroupInPanel->font().family(), "Tahoma");
-    EXPECT_EQ(d.memoInGroupInPanel->font().family(), "MS Sans Serif"); // memos in group boxes stay
-    EXPECT_EQ(d.groupOnWindow->font().family(), "MS Sans Serif");      // not on the window itself
-    EXPECT_EQ(d.inGroupOnWindow->font().family(), "MS Sans Serif");
-    EXPECT_EQ(d.panel->font().family(), "MS Sans Serif"); // a panel matches no rule
-    EXPECT_EQ(d.checkOnPage->font().family(), "Tahoma");
+    EXPECT_EQ(DesignFace(d.check), "Tahoma");
+    EXPECT_EQ(DesignFace(d.inPanel), "Tahoma");
+    EXPECT_EQ(DesignFace(d.groupInPanel), "Tahoma");
+    EXPECT_EQ(DesignFace(d.inGroupInPanel), "Tahoma");
+    EXPECT_EQ(DesignFace(d.memoInGroupInPanel), "MS Sans Serif"); // memos in group boxes stay
+    EXPECT_EQ(DesignFace(d.groupOnWindow), "MS Sans Serif");      // not on the window itself
+    EXPECT_EQ(DesignFace(d.inGroupOnWindow), "MS Sans Serif");
+    EXPECT_EQ(DesignFace(d.panel), "MS Sans Serif"); // a panel matches no rule
+    EXPECT_EQ(DesignFace(d.checkOnPage), "Tahoma");
 }
 
 TEST_F(DialogFontsTest, OnlyTahomaStandardSwitchesTheDialogsAlone)
@@ -121,10 +121,10 @@ TEST_F(DialogFontsTest, OnlyTahomaStandardSwitchesTheDialogsAlone)
     Window w, d;
     AdaptWindowFonts(&w.form);
     AdaptDialogFonts(&d.form);
-    EXPECT_EQ(w.small->font().family(), "Small Fonts");
-    EXPECT_EQ(w.form.font().family(), "MS Sans Serif");
+    EXPECT_EQ(DesignFace(w.small), "Small Fonts");
+    EXPECT_EQ(DesignFace(&w.form), "MS Sans Serif");
     EXPECT_EQ(DialogFontName, "Tahoma");
-    EXPECT_EQ(d.small->font().family(), "Tahoma");
+    EXPECT_EQ(DesignFace(d.small), "Tahoma");
 }
 
 TEST_F(DialogFontsTest, WithoutTahomaNothingChangesAndTheSystemIsAskedOnce)
@@ -132,8 +132,8 @@ TEST_F(DialogFontsTest, WithoutTahomaNothingChangesAndTheSystemIsAskedOnce)
     Window w, d;
     AdaptWindowFonts(&w.form);
     AdaptDialogFonts(&d.form);
-    EXPECT_EQ(w.small->font().family(), "Small Fonts");
-    EXPECT_EQ(d.check->font().family(), "MS Sans Serif");
+    EXPECT_EQ(DesignFace(w.small), "Small Fonts");
+    EXPECT_EQ(DesignFace(d.check), "MS Sans Serif");
     EXPECT_EQ(DialogFontName, "");
 
     // installed later in the run: not noticed
@@ -143,7 +143,7 @@ TEST_F(DialogFontsTest, WithoutTahomaNothingChangesAndTheSystemIsAskedOnce)
     AdaptWindowFonts(&w2.form);
     AdaptDialogFonts(&w2.form);
     EXPECT_EQ(platform.registryLog.size(), asked);
-    EXPECT_EQ(w2.small->font().family(), "Small Fonts");
+    EXPECT_EQ(DesignFace(w2.small), "Small Fonts");
 }
 
 TEST_F(DialogFontsTest, UnreadableFontListCountsAsInstalled)
@@ -151,7 +151,7 @@ TEST_F(DialogFontsTest, UnreadableFontListCountsAsInstalled)
     platform.lockedKeys.insert(FontsKeyNT);
     Window w;
     AdaptWindowFonts(&w.form);
-    EXPECT_EQ(w.small->font().family(), "Tahoma");
+    EXPECT_EQ(DesignFace(w.small), "Tahoma");
 }
 
 // A design face that is not installed is drawn in the first of its
@@ -189,6 +189,57 @@ TEST(DesignFaces, MissingFacesAreDrawnInTheirFirstInstalledStandIn)
         ++checked;
     }
     EXPECT_GT(checked, 0) << "every design face is installed: nothing stands in";
+}
+
+// Controls are given design faces through SetDesignFont: Qt is asked for the
+// family that draws the face, and the face stays with the control, so that
+// the Tahoma rules still tell "MS Sans Serif" from "Arial" where one stand-in
+// draws both.
+TEST_F(DialogFontsTest, DesignFontsDrawInTheStandInAndKeepTheirFace)
+{
+    QWidget form;
+    SetDesignFont(&form, Design("MS Sans Serif"));
+    auto* arial = new QLabel("a", &form);
+    SetDesignFont(arial, Design("Arial", 13));
+    auto* small = new QLabel("s", &form);
+    SetDesignFont(small, Design("Small Fonts", 9));
+    auto* inherits = new QLabel("i", &form);
+
+    for (const char* face : {"MS Sans Serif", "Arial", "Small Fonts"}) {
+        SCOPED_TRACE(face);
+        // The same family Qt itself takes for the face through its substitutes.
+        EXPECT_EQ(InstalledFamily(face), QFontInfo(Design(face)).family());
+    }
+    EXPECT_EQ(form.font().family(), InstalledFamily("MS Sans Serif"));
+    EXPECT_EQ(arial->font().family(), InstalledFamily("Arial"));
+    EXPECT_EQ(arial->font().pixelSize(), 13);
+    EXPECT_EQ(DesignFace(&form), "MS Sans Serif");
+    EXPECT_EQ(DesignFace(arial), "Arial");
+    EXPECT_EQ(DesignFace(small), "Small Fonts");
+    EXPECT_EQ(DesignFace(inherits), "MS Sans Serif"); // follows the window
+
+    QFont bold = DesignFontOf(&form);
+    bold.setBold(true);
+    auto* sum = new QLabel("b", &form);
+    SetDesignFont(sum, bold);
+    EXPECT_EQ(DesignFace(sum), "MS Sans Serif");
+    EXPECT_TRUE(sum->font().bold());
+
+    // A font set another way afterwards is taken as it is.
+    auto* replaced = new QLabel("r", &form);
+    SetDesignFont(replaced, Design("Small Fonts"));
+    replaced->setFont(Design("Courier New"));
+    EXPECT_EQ(DesignFace(replaced), "Courier New");
+
+    platform.registry[FontsKeyNT]["Tahoma (TrueType)"] = "TAHOMA.TTF";
+    AdaptWindowFonts(&form);
+    EXPECT_EQ(DesignFace(&form), "Tahoma");
+    EXPECT_EQ(form.font().family(), InstalledFamily("Tahoma"));
+    EXPECT_EQ(DesignFace(small), "Tahoma");
+    EXPECT_EQ(small->font().pixelSize(), 9);
+    EXPECT_EQ(DesignFace(arial), "Arial"); // not a design face the rule changes
+    EXPECT_EQ(arial->font().family(), InstalledFamily("Arial"));
+    EXPECT_EQ(DesignFace(inherits), "Tahoma");
 }
 
 } // namespace
