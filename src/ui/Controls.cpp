@@ -171,8 +171,20 @@ TPanel::TPanel(QWidget* parent) : QFrame(parent)
 {
     setFrameStyle(QFrame::Panel | QFrame::Raised);
     setLineWidth(1);
-    setAutoFillBackground(true);
     mouse_ = new TMouseEvents(this);
+}
+
+// The panel fills its own background rather than through Qt's auto-fill,
+// which would count it opaque: a picture under it (the main window's title)
+// would then be drawn with the panel cut out of it, span by span and on
+// threads started for that, instead of in one block copy.
+void TPanel::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().brush(backgroundRole()));
+    }
+    QFrame::paintEvent(event);
 }
 
 // --- TPaintBox --------------------------------------------------------------

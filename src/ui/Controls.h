@@ -103,6 +103,8 @@ class TPanel : public QFrame {
 public:
     explicit TPanel(QWidget* parent = nullptr);
     TMouseEvents* Mouse() const { return mouse_; }
+protected:
+    void paintEvent(QPaintEvent* event) override;
 private:
     TMouseEvents* mouse_;
 };
