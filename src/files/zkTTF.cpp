@@ -281,15 +281,21 @@ void TTTFObject::LoadNamesFromFile(const std::string& fileName)
     Load(fileName, true);
 }
 
+void TTTFObject::LoadFullNameFromFile(const std::string& fileName)
+{
+    Load(fileName, true, 4);
+}
+
 // namesOnly: for the readers of names (GetFontFullName, glyphora-fontinfo),
 // which need the name strings and nothing else. Only head, OS/2 and name are
 // copied into memory and "post" is not read; every other check that could fail
 // the load still runs, so a font loads or fails as with LoadFromFile unless its
 // "post" table is what fails.
-void TTTFObject::Load(const std::string& fileName, bool namesOnly)
+void TTTFObject::Load(const std::string& fileName, bool namesOnly, int onlyNameId)
 {
     Reset();
     namesOnly_ = namesOnly;
+    onlyNameId_ = onlyNameId;
     fileName_ = fileName;
     // Read access; others may read the font too (two programs reading it, or
     // the system that holds every loaded font open), nobody may write it.
@@ -575,16 +581,19 @@ void TTTFObject::ReadNames()
 
         // Records of other IDs are read like the rest (a string beyond the end
         // of the file fails the load all the same) and then dropped.
+        const bool kept = nameId < kNameIdCount && (onlyNameId_ < 0 || nameId == onlyNameId_);
         std::string value;
         if (IsUtf16Record(platform, encoding)) {
             const std::int64_t n = ReadAt(at, text, std::min<std::int64_t>(length, sizeof text), t);
-            value = Utf16BEToText(text, static_cast<std::size_t>(n));
+            if (kept)
+                value = Utf16BEToText(text, static_cast<std::size_t>(n));
         } else {
             const std::int64_t n =
                 ReadAt(at, text, std::min<std::int64_t>(length, kMaxNameBytes), t);
-            value = ByteStringToText(text, static_cast<std::size_t>(n), platform, encoding);
+            if (kept)
+                value = ByteStringToText(text, static_cast<std::size_t>(n), platform, encoding);
         }
-        if (nameId < kNameIdCount)
+        if (kept)
             names_[nameId] = std::move(value);
     }
 }
@@ -668,6 +677,6 @@ std::string GetFontFullName(const std::string& fileName)
 {
     // The name needs no table but the four decoded ones; the rest stay unread.
     TTTFObject font;
-    font.LoadNamesFromFile(fileName);
+    font.LoadFullNameFromFile(fileName);
     return font.Names()[4];
 }

@@ -181,6 +181,10 @@ public:
     // stays empty): a font fails here exactly when LoadFromFile fails for a
     // reason other than its "post" table.
     void LoadNamesFromFile(const std::string& fileName);
+    // The same for the full name alone (GetFontFullName): Names() holds name
+    // ID 4; the strings of the other records are read and dropped undecoded,
+    // so that the font loads or fails as with LoadNamesFromFile.
+    void LoadFullNameFromFile(const std::string& fileName);
 
     // Index of the first directory entry whose tag is exactly `tag` (case
     // counts). Throws EAssertionFailed when there is none.
@@ -208,7 +212,7 @@ public:
     std::int64_t LoadedBytes() const { return loadedBytes_; }
 
 private:
-    void Load(const std::string& fileName, bool namesOnly);
+    void Load(const std::string& fileName, bool namesOnly, int onlyNameId = -1);
     void Reset();
     void ReadTableDirectory();
     void LoadTables();
@@ -234,6 +238,7 @@ private:
     std::vector<std::vector<std::uint8_t>> tableData_;
     std::int64_t loadedBytes_ = 0;
     bool namesOnly_ = false;
+    int onlyNameId_ = -1; // the one name ID decoded, -1 for all
 };
 
 // The font's full name (name ID 4) as UTF-8; empty when the font has none.

@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QProgressDialog>
+#include <QShowEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
@@ -434,6 +435,33 @@ void TFontInstForm::installFont(const std::string& fileName, const std::string& 
     run.Finish();
 }
 
+namespace {
+// The progress of an installation. Its label names the file being installed
+// only while the dialog shows: setting a label measures the text for the
+// dialog's size, which for a dialog that stays hidden (a run that takes only
+// a moment) would cost more than the file's copy.
+class TInstallProgress : public QProgressDialog {
+public:
+    using QProgressDialog::QProgressDialog;
+    void SetFileText(const QString& text)
+    {
+        fileText_ = text;
+        if (isVisible())
+            setLabelText(text);
+    }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        setLabelText(fileText_);
+        QProgressDialog::showEvent(event);
+    }
+
+private:
+    QString fileText_;
+};
+} // namespace
+
 void TFontInstForm::RunInstallation(FontGroup page)
 {
     const TFontListBox* list = ListOf(page);
@@ -445,7 +473,7 @@ void TFontInstForm::RunInstallation(FontGroup page)
     const std::size_t total = StyleFiles(Logic.SelectedEntries(page, selected)).size();
 
     if (!Progress) {
-        Progress = new QProgressDialog(this);
+        Progress = new TInstallProgress(this);
         Progress->setWindowModality(Qt::WindowModal);
         Progress->setAutoReset(false);
         Progress->setAutoClose(false);
@@ -465,7 +493,7 @@ void TFontInstForm::RunInstallation(FontGroup page)
     TFontInstallHooks hooks;
     hooks.cancelRequested = [this] { return Progress->wasCanceled(); };
     hooks.beginFile = [this](const std::string& file, std::size_t, std::size_t) {
-        Progress->setLabelText(Q(TFontInstLogic::ProgressText(file)));
+        static_cast<TInstallProgress*>(Progress)->SetFileText(Q(TFontInstLogic::ProgressText(file)));
     };
     hooks.fileDone = [this](std::size_t done, std::size_t) {
         Progress->setValue(static_cast<int>(done));

@@ -319,6 +319,12 @@ TEST(PostVersions, NamePathIgnoresPostFullLoadTakesTheKnownVersions)
             names.LoadNamesFromFile(path);
             EXPECT_EQ(names.Names()[4], "Test Font");
             EXPECT_TRUE(names.GlyphNames().empty());
+            // The full name's load decodes that name alone.
+            TTTFObject full;
+            full.LoadFullNameFromFile(path);
+            EXPECT_EQ(full.Names()[4], "Test Font");
+            EXPECT_FALSE(names.Names()[1].empty());
+            EXPECT_TRUE(full.Names()[1].empty());
         }
         try {
             TTTFObject font;

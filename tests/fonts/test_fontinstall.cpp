@@ -557,6 +557,25 @@ TEST_F(FontInstallTest, HostileFilesOnTheCdAreToldAboutNeverWaitedForAndLeaveNot
     }
 }
 
+// A run that shows its progress names the file being installed, also when
+// the dialog comes up between two files.
+TEST_F(FontInstallTest, TheProgressThatShowsNamesTheCurrentFile)
+{
+    ShowAndSelect({0});
+    QString shown, later;
+    // fires while the run keeps the window painted after its first file
+    QTimer::singleShot(0, form.get(), [&] {
+        form->Progress->show();
+        shown = form->Progress->labelText();
+        QTimer::singleShot(0, form.get(), [&] { later = form->Progress->labelText(); });
+    });
+    form->InstallMainButton->click();
+    EXPECT_EQ(shown.toStdString(), TFontInstLogic::ProgressText("SANS"));
+    EXPECT_EQ(later.toStdString(), TFontInstLogic::ProgressText("SANSI"));
+    EXPECT_EQ(FolderNames(sandbox.FontsFolder()),
+              (std::set<std::string>{"SANS.ttf", "SANSI.ttf", "SANSB.ttf", "SANSBI.ttf"}));
+}
+
 TEST_F(FontInstallTest, CancellingStopsAfterTheCurrentFileWithoutConfirmation)
 {
     ShowAndSelect({0, 1});
