@@ -285,6 +285,24 @@ TEST_P(Rejects, FailWithAnAssertionNamingUnitAndFile)
 INSTANTIATE_TEST_SUITE_P(Ttf, Rejects, ::testing::ValuesIn(RejectCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The load for the full name decodes name ID 4 alone; the names load all.
+TEST(FullNameLoad, DecodesTheFullNameAlone)
+{
+    TempDir dir;
+    const std::string path = dir.Write("font.ttf", FontWithName(ttfw::Name(
+        {ttfw::MsName(1, "Family"), ttfw::MsName(4, "Test Font"), ttfw::MsName(6, "TestFont-PS")})));
+    TTTFObject names;
+    names.LoadNamesFromFile(path);
+    EXPECT_EQ(names.Names()[1], "Family");
+    EXPECT_EQ(names.Names()[6], "TestFont-PS");
+    TTTFObject full;
+    full.LoadFullNameFromFile(path);
+    EXPECT_EQ(full.Names()[4], "Test Font");
+    EXPECT_EQ(full.Names()[1], "");
+    EXPECT_EQ(full.Names()[6], "");
+    EXPECT_EQ(GetFontFullName(path), "Test Font");
+}
+
 // The "post" table through both paths: the names never depend on it; the
 // full load takes the versions with standard names (1.0), own names (2.0) and
 // no names (3.0), and fails on any other version or a missing table.
@@ -319,12 +337,6 @@ TEST(PostVersions, NamePathIgnoresPostFullLoadTakesTheKnownVersions)
             names.LoadNamesFromFile(path);
             EXPECT_EQ(names.Names()[4], "Test Font");
             EXPECT_TRUE(names.GlyphNames().empty());
-            // The full name's load decodes that name alone.
-            TTTFObject full;
-            full.LoadFullNameFromFile(path);
-            EXPECT_EQ(full.Names()[4], "Test Font");
-            EXPECT_FALSE(names.Names()[1].empty());
-            EXPECT_TRUE(full.Names()[1].empty());
         }
         try {
             TTTFObject font;
@@ -645,17 +657,21 @@ TEST(Damaged, RepeatedTagIsLoadedOnceWithinTheFileSize)
     EXPECT_EQ(GetFontFullName(path), "Repeated");
 }
 
+// Also for a record the full name does not need: it is read all the same.
 TEST(Damaged, StringOffsetBeyondTheEndFails)
 {
     TempDir dir;
-    Bytes name = ttfw::Name({ttfw::MsName(4, "Far")});
-    ttfw::Set16(name, 6 + 10, 0xFFF0); // string offset of the record
-    const std::string path = dir.Write("font.ttf", FontWithName(name));
-    try {
-        GetFontFullName(path);
-        FAIL() << "loaded";
-    } catch (const EReadBeyondEOF& e) {
-        EXPECT_EQ(FontDefectOf(e), TFontDefect::Damaged);
+    for (const std::uint16_t id : {4, 1}) {
+        SCOPED_TRACE(id);
+        Bytes name = ttfw::Name({ttfw::MsName(id, "Far")});
+        ttfw::Set16(name, 6 + 10, 0xFFF0); // string offset of the record
+        const std::string path = dir.Write("font.ttf", FontWithName(name));
+        try {
+            GetFontFullName(path);
+            ADD_FAILURE() << "loaded";
+        } catch (const EReadBeyondEOF& e) {
+            EXPECT_EQ(FontDefectOf(e), TFontDefect::Damaged);
+        }
     }
 }
 
