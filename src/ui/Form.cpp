@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -117,12 +118,16 @@ void TForm::WhenPainted(std::function<void()> handler)
 bool TForm::eventFilter(QObject* watched, QEvent* event)
 {
     // The window system shows the window: its exposure is handled by painting
-    // the window and putting it on the screen, and what waits for that runs
-    // right after.
+    // the window and handing the contents to the window system. What waits
+    // for that runs once the window system has taken them (a round trip to
+    // it), so that it does not compete with putting the window on the screen.
     if (event->type() == QEvent::Expose && watched == windowHandle() &&
         windowHandle()->isExposed() && !afterPaint_.empty()) {
-        for (std::function<void()>& handler : std::exchange(afterPaint_, {}))
-            QTimer::singleShot(0, this, [handler = std::move(handler)] { RunHandler(handler); });
+        QTimer::singleShot(0, this, [this, handlers = std::exchange(afterPaint_, {})]() mutable {
+            QGuiApplication::sync();
+            for (std::function<void()>& handler : handlers)
+                QTimer::singleShot(0, this, [handler = std::move(handler)] { RunHandler(handler); });
+        });
     }
     return QDialog::eventFilter(watched, event);
 }
