@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QElapsedTimer>
 #include <QProgressDialog>
 #include <QShowEvent>
 #include <QPushButton>
@@ -495,7 +496,14 @@ void TFontInstForm::RunInstallation(FontGroup page)
     hooks.beginFile = [this](const std::string& file, std::size_t, std::size_t) {
         static_cast<TInstallProgress*>(Progress)->SetFileText(Q(TFontInstLogic::ProgressText(file)));
     };
-    hooks.fileDone = [this](std::size_t done, std::size_t) {
+    // While the dialog is hidden, the progress is told and the windows kept
+    // painted after the first file and then at most once a frame: a font
+    // takes well under a millisecond, and both cost a sizeable part of that.
+    QElapsedTimer sinceTold;
+    hooks.fileDone = [this, &sinceTold](std::size_t done, std::size_t) {
+        if (!Progress->isVisible() && sinceTold.isValid() && sinceTold.elapsed() < 16)
+            return;
+        sinceTold.start();
         Progress->setValue(static_cast<int>(done));
         // Keeps the windows painted. Until the progress dialog is up (and
         // blocks the font window) the user's input waits, so that no second
