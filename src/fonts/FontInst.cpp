@@ -10,12 +10,12 @@
 #include "ui/zkImgMan.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QElapsedTimer>
 #include <QProgressDialog>
-#include <QShowEvent>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <QTabWidget>
