@@ -222,22 +222,40 @@ void TFileReader::Open(const std::string& fileName, int mode, std::int32_t buffe
     if (mode < 0 || mode > 0xFFFF)
         throw EFOpenError(fileName);
     stream_ = std::make_unique<TFileStream64>(fileName, static_cast<std::uint16_t>(mode), 0);
+    handle_ = stream_->Handle();
+    Start(fileName, bufferSize);
+    // Write modes start at the file's beginning with nothing to read.
+    needRefill_ = !((mode & 1) != 0 || mode == fmCreate);
+}
+
+void TFileReader::OpenHandle(THandle handle, const std::string& fileName, std::int32_t bufferSize)
+{
+    ZK_ASSERT(bufferSize > 0, "TFileReader.Open: BufferSize > 0", kUnit);
+    Close();
+    if (handle == InvalidFileHandle)
+        throw EFOpenError(fileName);
+    handle_ = handle;
+    Start(fileName, bufferSize);
+    needRefill_ = true;
+}
+
+void TFileReader::Start(const std::string& fileName, std::int32_t bufferSize)
+{
     fileName_ = fileName;
     bufferSize_ = bufferSize;
     buffer_.assign(static_cast<std::size_t>(bufferSize), 0);
     bufPos_ = 0;
     bufLen_ = 0;
     filePos_ = 0;
-    const zkfile_sys::TFileStatus status = zkfile_sys::Status(stream_->Handle());
+    const zkfile_sys::TFileStatus status = zkfile_sys::Status(handle_);
     fileSize_ = status.size;
     regular_ = status.regular;
-    // Write modes start at the file's beginning with nothing to read.
-    needRefill_ = !((mode & 1) != 0 || mode == fmCreate);
 }
 
 void TFileReader::Close()
 {
     stream_.reset();
+    handle_ = InvalidFileHandle;
     buffer_.clear();
     buffer_.shrink_to_fit();
     bufPos_ = 0;
@@ -250,7 +268,7 @@ void TFileReader::Close()
 
 void TFileReader::RequireOpen() const
 {
-    ZK_ASSERT(stream_ != nullptr, "TFileReader used without an open file", kUnit);
+    ZK_ASSERT(handle_ != InvalidFileHandle, "TFileReader used without an open file", kUnit);
 }
 
 // The buffer no longer matches anything; the next access refills.
@@ -265,13 +283,13 @@ std::int32_t TFileReader::ReadAt(std::int64_t pos, void* dest, std::int32_t coun
 {
     if (count <= 0)
         return 0;
-    return static_cast<std::int32_t>(zkfile_sys::ReadAt(stream_->Handle(), pos, dest, count));
+    return static_cast<std::int32_t>(zkfile_sys::ReadAt(handle_, pos, dest, count));
 }
 
 void TFileReader::Fill()
 {
     needRefill_ = false;
-    const THandle h = stream_->Handle();
+    const THandle h = handle_;
     const std::int64_t pos = filePos_;
     // The size known so far decides, unless the file seems to end here (it
     // may have grown) or delivers less than it should (it may have shrunk):
@@ -404,7 +422,7 @@ std::int64_t TFileReader::Seek(std::int64_t offset, int origin)
     if (origin == soFromCurrent)
         base = Position64();
     else if (origin == soFromEnd)
-        base = fileSize_ = FileSize64(stream_->Handle());
+        base = fileSize_ = FileSize64(handle_);
     if ((offset > 0 && base > std::numeric_limits<std::int64_t>::max() - offset) ||
         base + offset < 0)
         return -1;
@@ -429,6 +447,6 @@ std::int32_t TFileReader::Position()
 std::int64_t TFileReader::Size64()
 {
     RequireOpen();
-    fileSize_ = FileSize64(stream_->Handle());
+    fileSize_ = FileSize64(handle_);
     return fileSize_;
 }

@@ -175,8 +175,13 @@ public:
     // already open releases its previous file first. Mode values outside a
     // 16-bit word are refused like invalid mode words (EFOpenError).
     void Open(const std::string& fileName, int mode, std::int32_t bufferSize);
+    // Reads a file that the caller holds open, through Handle, which must
+    // allow reading and stay open while the reader is; the reader neither
+    // closes it nor moves its file position. FileName names the file in
+    // messages.
+    void OpenHandle(THandle handle, const std::string& fileName, std::int32_t bufferSize);
     void Close();
-    bool IsOpen() const { return stream_ != nullptr; }
+    bool IsOpen() const { return handle_ != InvalidFileHandle; }
     const std::string& FileName() const { return fileName_; }
 
     // Copies the next `count` bytes to dest; returns how many were copied
@@ -199,8 +204,10 @@ private:
     void Fill();
     void ResetBuffer();
     void Invalidate();
+    void Start(const std::string& fileName, std::int32_t bufferSize);
 
-    std::unique_ptr<TFileStream64> stream_;
+    std::unique_ptr<TFileStream64> stream_; // the file Open opened, null for OpenHandle's
+    THandle handle_ = InvalidFileHandle;
     std::string fileName_;
     std::int32_t bufferSize_ = 0;
     std::vector<std::uint8_t> buffer_;

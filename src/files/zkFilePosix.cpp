@@ -396,8 +396,9 @@ Descriptor OpenCdFile(const std::string& path, CdFileKind kind, std::int64_t& si
         return fail(f, 0);
     if (st.st_size > MaxCdFileBytes(kind))
         return fail(CdFileFailure::TooLarge, 0);
-    // Regular files never block; the flag goes all the same, reads wait as usual.
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // Regular files never block; the flag goes all the same, reads wait as
+    // usual. It is the only status flag the file was opened with.
+    ::fcntl(fd, F_SETFL, 0);
     size = st.st_size;
     return file;
 }

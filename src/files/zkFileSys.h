@@ -145,6 +145,9 @@ public:
     ~THiddenCopy();
 
     const std::string& Path() const { return path_; }
+    // The copy, open for reading (positioned reads: ReadAt, TFileReader's
+    // OpenHandle) while the object holds it; the object keeps the handle.
+    THandle Handle() const { return hold_; }
     // Renames the copy to Dest, replacing a file there; afterwards the copy is
     // no longer removed.
     std::error_code MoveTo(const std::string& dest);

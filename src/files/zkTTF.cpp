@@ -286,12 +286,17 @@ void TTTFObject::LoadFullNameFromFile(const std::string& fileName)
     Load(fileName, true, 4);
 }
 
+void TTTFObject::LoadFullNameFromHandle(THandle handle, const std::string& fileName)
+{
+    Load(fileName, true, 4, handle);
+}
+
 // namesOnly: for the readers of names (GetFontFullName, glyphora-fontinfo),
 // which need the name strings and nothing else. Only head, OS/2 and name are
 // copied into memory and "post" is not read; every other check that could fail
 // the load still runs, so a font loads or fails as with LoadFromFile unless its
 // "post" table is what fails.
-void TTTFObject::Load(const std::string& fileName, bool namesOnly, int onlyNameId)
+void TTTFObject::Load(const std::string& fileName, bool namesOnly, int onlyNameId, THandle handle)
 {
     Reset();
     namesOnly_ = namesOnly;
@@ -299,7 +304,10 @@ void TTTFObject::Load(const std::string& fileName, bool namesOnly, int onlyNameI
     fileName_ = fileName;
     // Read access; others may read the font too (two programs reading it, or
     // the system that holds every loaded font open), nobody may write it.
-    reader_.Open(fileName, fmOpenRead | fmShareDenyWrite, kReaderBuffer);
+    if (handle != InvalidFileHandle)
+        reader_.OpenHandle(handle, fileName, kReaderBuffer);
+    else
+        reader_.Open(fileName, fmOpenRead | fmShareDenyWrite, kReaderBuffer);
     // A pipe or a device has no size to check the tables against.
     if (!reader_.IsRegularFile())
         Fail(TFontDefect::Unreadable, "not a regular file", __LINE__);
@@ -678,5 +686,12 @@ std::string GetFontFullName(const std::string& fileName)
     // The name needs no table but the four decoded ones; the rest stay unread.
     TTTFObject font;
     font.LoadFullNameFromFile(fileName);
+    return font.Names()[4];
+}
+
+std::string GetFontFullName(THandle handle, const std::string& fileName)
+{
+    TTTFObject font;
+    font.LoadFullNameFromHandle(handle, fileName);
     return font.Names()[4];
 }

@@ -185,6 +185,9 @@ public:
     // ID 4; the strings of the other records are read and dropped undecoded,
     // so that the font loads or fails as with LoadNamesFromFile.
     void LoadFullNameFromFile(const std::string& fileName);
+    // The same, reading through Handle, a file the caller holds open for
+    // reading (FileName names it in messages); the handle stays the caller's.
+    void LoadFullNameFromHandle(THandle handle, const std::string& fileName);
 
     // Index of the first directory entry whose tag is exactly `tag` (case
     // counts). Throws EAssertionFailed when there is none.
@@ -212,7 +215,8 @@ public:
     std::int64_t LoadedBytes() const { return loadedBytes_; }
 
 private:
-    void Load(const std::string& fileName, bool namesOnly, int onlyNameId = -1);
+    void Load(const std::string& fileName, bool namesOnly, int onlyNameId = -1,
+              THandle handle = InvalidFileHandle);
     void Reset();
     void ReadTableDirectory();
     void LoadTables();
@@ -246,3 +250,6 @@ private:
 // TrueType font; the message names the file. The file is closed before the
 // function returns or throws.
 std::string GetFontFullName(const std::string& fileName);
+// The same for a file the caller holds open for reading through Handle (which
+// stays open); FileName names it in messages.
+std::string GetFontFullName(THandle handle, const std::string& fileName);

@@ -30,13 +30,16 @@ std::string Shown(const std::string& name) { return Cp1252ToUtf8(name); }
     throw EFontInstallError(R::FolderNotWritable, file, folder, error.message());
 }
 
-// The full name of the font in Path; throws NotAFont or NoFullName naming File
-// and From when it is no readable TrueType font or has no full name.
-std::string ReadFullName(const std::string& path, const std::string& file, const std::string& from)
+// The full name of the font in the copy; throws NotAFont or NoFullName naming
+// File and From when it is no readable TrueType font or has no full name. It
+// is read through the handle the copy is held by: what was written, whatever
+// the copy's name may lead to by now.
+std::string ReadFullName(const zkfile_sys::THiddenCopy& copy, const std::string& file,
+                         const std::string& from)
 {
     std::string name;
     try {
-        name = GetFontFullName(path);
+        name = GetFontFullName(copy.Handle(), copy.Path());
     } catch (const std::exception& e) {
         throw EFontInstallError(file, from, FontDefectOf(e), e.what());
     }
@@ -216,7 +219,7 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
     // The copy comes first: only a font that is readable from start to end,
     // with a full name, may replace or stand beside what is there.
     zkfile_sys::THiddenCopy copy = CopyFromCd(source, fonts, fileName);
-    const std::string fullName = ReadFullName(copy.Path(), fileName, source);
+    const std::string fullName = ReadFullName(copy, fileName, source);
     std::string existing;
     if (zkfile_sys::RegularFileExists(dest)) {
         try {

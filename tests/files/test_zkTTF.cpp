@@ -11,6 +11,7 @@
 #endif
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <filesystem>
@@ -301,6 +302,40 @@ TEST(FullNameLoad, DecodesTheFullNameAlone)
     EXPECT_EQ(full.Names()[1], "");
     EXPECT_EQ(full.Names()[6], "");
     EXPECT_EQ(GetFontFullName(path), "Test Font");
+}
+
+// Through a handle the caller holds: the file that handle holds is read, even
+// when its name leads to another file by now, and the handle stays the
+// caller's (open, usable again).
+TEST(FullNameLoad, ThroughAHeldHandleReadsTheHeldFile)
+{
+    TempDir dir;
+    const std::string path =
+        dir.Write("font.ttf", FontWithName(ttfw::Name({ttfw::MsName(4, "Held Font")})));
+    const THandle handle = OpenFileHandle(path, fmOpenRead, false);
+    ASSERT_NE(handle, InvalidFileHandle);
+    EXPECT_EQ(GetFontFullName(handle, path), "Held Font");
+#ifndef _WIN32
+    // (Windows renames nothing over a file that is open.)
+    const std::string other =
+        dir.Write("other.ttf", FontWithName(ttfw::Name({ttfw::MsName(4, "Other Font")})));
+    ASSERT_EQ(std::rename(other.c_str(), path.c_str()), 0);
+    EXPECT_EQ(GetFontFullName(path), "Other Font");
+#endif
+    EXPECT_EQ(GetFontFullName(handle, path), "Held Font");
+    CloseFileHandle(handle);
+
+    // A broken font fails as through its name, naming the file.
+    const std::string broken = dir.Write("broken.ttf", Bytes(40, 0x41));
+    const THandle brokenHandle = OpenFileHandle(broken, fmOpenRead, false);
+    ASSERT_NE(brokenHandle, InvalidFileHandle);
+    try {
+        GetFontFullName(brokenHandle, broken);
+        ADD_FAILURE() << "a broken font must fail";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("broken.ttf"), std::string::npos) << e.what();
+    }
+    CloseFileHandle(brokenHandle);
 }
 
 // The "post" table through both paths: the names never depend on it; the
