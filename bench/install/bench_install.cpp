@@ -4,6 +4,10 @@
 //           builds the font window, selects the first ENTRIES of the main
 //           group, presses install once)
 //   anchor: cp FILES... FOLDER, then fc-cache FOLDER
+// Beside them, without a goal, the anchor with the check the program makes of
+// every copy before it goes into place (a readable font with a full name):
+//   checked anchor: cp, then glyphora-fontinfo COPIES... (the program's own
+//           full-name reader, beside this benchmark), then fc-cache
 // The small run takes the first entries that hold at least 10 font files, the
 // large one those that hold at least 100; the per-font cost is the slope
 // between them, (large - small) / (files of large - files of small), and the
@@ -25,8 +29,8 @@
 // processes.
 //
 // The runs are paired: a pair is the small and the large run of each side,
-// ours and the anchor alternating (after one warm-up of each); every ratio is
-// the median of the per-pair quotients. Each pair's line carries the
+// the sides alternating (after one warm-up of each); every ratio is the
+// median of the per-pair quotients. Each pair's line carries the
 // machine's load (1-minute average) when it started.
 #include "BenchProcess.h"
 
@@ -140,6 +144,9 @@ int main(int argc, char** argv)
     const std::string programFolder = work + "/data/fonts";
     const std::string copyFolder = work + "/copied";
     const std::string sleepCount = work + "/sleep-calls";
+    const std::string fontinfo = self + "/glyphora-fontinfo";
+    const bool checked = ::access(fontinfo.c_str(), X_OK) == 0;
+    const int sides = checked ? 3 : 2;
 
     if (!RunProcess({driver, media, "--list"}, options).Succeeded())
         Fail("the driver cannot list the main group (see " + options.errors + ")");
@@ -163,6 +170,10 @@ int main(int argc, char** argv)
     std::printf("ours:   %s %s ENTRIES\nanchor: cp FILES... %s; fc-cache %s (sleep() a no-op that counts "
                 "its calls)\n",
                 driver.c_str(), media.c_str(), copyFolder.c_str(), copyFolder.c_str());
+    if (checked)
+        std::printf("checked anchor (no goal): cp; %s COPIES...; fc-cache\n", fontinfo.c_str());
+    else
+        std::printf("checked anchor: left out, %s is missing\n", fontinfo.c_str());
     std::printf("measured: whole processes, wall clock and processor time (user + system) from wait4;\n"
                 "the anchor's times are the sums of cp and fc-cache; per font = (large - small) / %.0f files\n\n",
                 extraFiles);
@@ -186,12 +197,21 @@ int main(int argc, char** argv)
     };
     std::uintmax_t sleepCalls = 0;
     int anchorRuns = 0;
-    auto runAnchor = [&](const TSize& size) {
+    auto runAnchor = [&](const TSize& size, bool check) {
         fresh();
         std::vector<std::string> cp{"cp"};
         cp.insert(cp.end(), size.files.begin(), size.files.end());
         cp.push_back(copyFolder);
         const TProcessRun copy = RunProcess(cp, options);
+        TProcessRun names;
+        if (check) {
+            std::vector<std::string> read{fontinfo};
+            for (const std::string& file : size.files)
+                read.push_back(copyFolder + "/" + fs::path(file).filename().string());
+            names = RunProcess(read, options);
+            if (!names.Succeeded())
+                Fail("glyphora-fontinfo rejected a copied font (see " + options.errors + ")");
+        }
         std::error_code ec;
         fs::remove(sleepCount, ec);
         const TProcessRun cache = RunProcess({"fc-cache", copyFolder}, fcOptions);
@@ -203,27 +223,31 @@ int main(int argc, char** argv)
         sleepCalls += calls;
         ++anchorRuns;
         TProcessRun sum = copy;
-        sum.wallSeconds += cache.wallSeconds;
-        sum.cpuSeconds += cache.cpuSeconds;
-        sum.maxRssMiB = std::max(copy.maxRssMiB, cache.maxRssMiB);
+        const TProcessRun* parts[] = {&names, &cache};
+        for (const TProcessRun* part : parts) {
+            sum.wallSeconds += part->wallSeconds;
+            sum.cpuSeconds += part->cpuSeconds;
+            sum.maxRssMiB = std::max(sum.maxRssMiB, part->maxRssMiB);
+        }
         return sum;
     };
 
     // One warm-up of each brings the sources into the page cache.
     runOurs(sizes[1]);
-    runAnchor(sizes[1]);
-    // [side][size]: 0 ours, 1 anchor; 0 small, 1 large.
-    std::vector<double> wall[2][2], cpu[2][2], wallSlope[2], cpuSlope[2];
+    runAnchor(sizes[1], checked);
+    // [side][size]: 0 ours, 1 anchor, 2 checked anchor; 0 small, 1 large.
+    std::vector<double> wall[3][2], cpu[3][2], wallSlope[3], cpuSlope[3];
     for (int i = 0; i < pairs; ++i) {
         const double load = Load();
-        TProcessRun r[2][2];
-        for (int j = 0; j < 4; ++j) {
-            // ours small, anchor small, ours large, anchor large; reversed every other pair
-            const int step = i % 2 ? 3 - j : j;
-            const int side = step % 2, size = step / 2;
-            r[side][size] = side == 0 ? runOurs(sizes[size]) : runAnchor(sizes[size]);
+        TProcessRun r[3][2];
+        const int steps = 2 * sides;
+        for (int j = 0; j < steps; ++j) {
+            // every side small, then every side large; reversed every other pair
+            const int step = i % 2 ? steps - 1 - j : j;
+            const int side = step % sides, size = step / sides;
+            r[side][size] = side == 0 ? runOurs(sizes[size]) : runAnchor(sizes[size], side == 2);
         }
-        for (int side : {0, 1}) {
+        for (int side = 0; side < sides; ++side) {
             for (int size : {0, 1}) {
                 wall[side][size].push_back(r[side][size].wallSeconds);
                 cpu[side][size].push_back(r[side][size].cpuSeconds);
@@ -237,6 +261,9 @@ int main(int argc, char** argv)
                     r[1][1].cpuSeconds * 1000, cpuSlope[0].back() * 1000, cpuSlope[1].back() * 1000,
                     r[0][0].wallSeconds * 1000, r[0][1].wallSeconds * 1000, r[1][0].wallSeconds * 1000,
                     r[1][1].wallSeconds * 1000);
+        if (checked)
+            std::printf("        checked anchor: cpu %6.1f / %6.1f ms, per font %5.2f ms\n",
+                        r[2][0].cpuSeconds * 1000, r[2][1].cpuSeconds * 1000, cpuSlope[2].back() * 1000);
     }
     fs::remove_all(work);
 
@@ -252,6 +279,11 @@ int main(int argc, char** argv)
                 "start-up) cpu %.2f, wall %.2f\n",
                 MedianOfRatios(wallSlope[0], wallSlope[1]), sizes[1].files.size(),
                 MedianOfRatios(cpu[0][1], cpu[1][1]), MedianOfRatios(wall[0][1], wall[1][1]));
+    if (checked)
+        std::printf("no goal, beside the checked anchor (cp, the full-name check, fc-cache; per font cpu %.2f "
+                    "ms): per font cpu %.2f, wall %.2f\n",
+                    Median(cpuSlope[2]) * 1000, MedianOfRatios(cpuSlope[0], cpuSlope[2]),
+                    MedianOfRatios(wallSlope[0], wallSlope[2]));
     const double cpuRatio = MedianOfRatios(cpuSlope[0], cpuSlope[1]);
     std::printf("install, processor time per font, median of paired ratios: %.2f (goal <= %.2f: %s)\n",
                 cpuRatio, PerFontCpuGoal, Verdict(cpuRatio, PerFontCpuGoal));
