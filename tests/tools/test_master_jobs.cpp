@@ -107,6 +107,11 @@ TEST(MasterJobs, TheLowestFailingJobIsReportedAndHigherOnesDoNotStart)
                     }
                     if (i == 7 || i == 150)
                         throw master::Failure("job " + std::to_string(i));
+                    // The jobs above the failure take a moment, as real ones do:
+                    // a thread that is descheduled between job 7's failure and
+                    // recording it must not let a hundred empty jobs start.
+                    if (threads > 1 && i > 7)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(5));
                 },
                 {},
                 // Job 150 is contended and so runs early, on one thread first of all.
