@@ -29,7 +29,8 @@
 // processes.
 //
 // The runs are paired: a pair is the small and the large run of each side,
-// the sides alternating (after one warm-up of each); every ratio is the
+// the sides alternating, in an order that is reversed every other pair and
+// turned every two pairs (after one warm-up of each); every ratio is the
 // median of the per-pair quotients. Each pair's line carries the
 // machine's load (1-minute average) when it started.
 #include "BenchProcess.h"
@@ -241,10 +242,16 @@ int main(int argc, char** argv)
         const double load = Load();
         TProcessRun r[3][2];
         const int steps = 2 * sides;
+        // Which side comes first turns every two pairs, so that every side
+        // takes every place in the order and follows every other side's
+        // runs. Without the turn the large anchor always followed another
+        // side's large run; in the slow spells of a virtual machine it then
+        // measured cheaper than usual, and both other sides dearer.
+        const int rotation = (i / 2) % sides;
         for (int j = 0; j < steps; ++j) {
             // every side small, then every side large; reversed every other pair
             const int step = i % 2 ? steps - 1 - j : j;
-            const int side = step % sides, size = step / sides;
+            const int side = (step % sides + rotation) % sides, size = step / sides;
             r[side][size] = side == 0 ? runOurs(sizes[size]) : runAnchor(sizes[size], side == 2);
         }
         for (int side = 0; side < sides; ++side) {
