@@ -30,6 +30,7 @@
 #include <utility>
 
 #include <csignal>
+#include <cstdio>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -318,6 +319,20 @@ std::error_code ChangeFolder(const std::string& path)
 std::error_code RenameEntry(const std::string& from, const std::string& to)
 {
     return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : LastError();
+}
+
+std::error_code RenameToNewEntry(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return LastError();
+    // A file system (or kernel) that cannot rename without replacing: looked
+    // at first, then renamed.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0)
+        return std::make_error_code(std::errc::file_exists);
+    return RenameEntry(from, to);
 }
 
 void RemoveFile(const std::string& path) noexcept

@@ -59,8 +59,18 @@ THiddenCopy::~THiddenCopy() { Discard(); }
 
 std::error_code THiddenCopy::MoveTo(const std::string& dest)
 {
-    if (const std::error_code ec = RenameEntry(path_, dest))
-        return ec;
+    return Placed(RenameEntry(path_, dest));
+}
+
+std::error_code THiddenCopy::MoveToNew(const std::string& dest)
+{
+    return Placed(RenameToNewEntry(path_, dest));
+}
+
+std::error_code THiddenCopy::Placed(std::error_code renamed)
+{
+    if (renamed)
+        return renamed;
     path_.clear();
     Close(std::exchange(hold_, InvalidFileHandle));
     return {};

@@ -67,6 +67,10 @@ std::string CurrentFolder();
 std::error_code ChangeFolder(const std::string& path);
 // Renames From to To, replacing a file at To.
 std::error_code RenameEntry(const std::string& from, const std::string& to);
+// Renames From to To only where nothing (no file, folder or link) is at To
+// yet; std::errc::file_exists when something is, and then both stay as they
+// were.
+std::error_code RenameToNewEntry(const std::string& from, const std::string& to);
 // Removes a file; nothing when there is none.
 void RemoveFile(const std::string& path) noexcept;
 // Whether an error means that the disc or the user's quota is full.
@@ -151,10 +155,15 @@ public:
     // Renames the copy to Dest, replacing a file there; afterwards the copy is
     // no longer removed.
     std::error_code MoveTo(const std::string& dest);
+    // The same where nothing is at Dest yet; std::errc::file_exists when
+    // something is, and the copy stays held.
+    std::error_code MoveToNew(const std::string& dest);
     // Removes the copy now.
     void Discard() noexcept;
 
 private:
+    std::error_code Placed(std::error_code renamed);
+
     std::string path_;
     THandle hold_ = InvalidFileHandle;
 };

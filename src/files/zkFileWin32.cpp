@@ -401,6 +401,20 @@ std::error_code RenameEntry(const std::string& from, const std::string& to)
                : LastError();
 }
 
+std::error_code RenameToNewEntry(const std::string& from, const std::string& to)
+{
+    const std::optional<std::wstring> source = Utf8ToWide(from), target = Utf8ToWide(to);
+    if (!source || !target)
+        return NotUtf8();
+    if (::MoveFileExW(source->c_str(), target->c_str(), MOVEFILE_WRITE_THROUGH))
+        return {};
+    const std::error_code error = LastError();
+    // Whatever the system answers for a folder in the way, it is in the way.
+    if (error != std::errc::file_exists && InfoOf(to).Exists())
+        return std::make_error_code(std::errc::file_exists);
+    return error;
+}
+
 void RemoveFile(const std::string& path) noexcept
 {
     if (const std::optional<std::wstring> wide = Utf8ToWide(path); !path.empty() && wide)

@@ -72,17 +72,22 @@ zkfile_sys::THiddenCopy CopyFromCd(const std::string& source, const std::string&
     return std::move(copy.copy);
 }
 
-// Puts the checked copy in place at Dest.
-void MoveIntoPlace(zkfile_sys::THiddenCopy& copy, const std::string& dest,
-                   const std::string& folder, const std::string& file)
+// A failure to put the copy in place at Dest.
+[[noreturn]] void FailPlacing(const std::error_code& ec, const std::string& dest,
+                              const std::string& folder, const std::string& file)
 {
-    const std::error_code ec = copy.MoveTo(dest);
-    if (!ec)
-        return;
     if (ec == std::errc::is_a_directory || ec == std::errc::directory_not_empty ||
         ec == std::errc::file_exists)
         throw EFontInstallError(R::DestinationIsFolder, file, dest);
     FailWriting(file, folder, ec);
+}
+
+// Puts the checked copy in place at Dest, replacing what is there.
+void MoveIntoPlace(zkfile_sys::THiddenCopy& copy, const std::string& dest,
+                   const std::string& folder, const std::string& file)
+{
+    if (const std::error_code ec = copy.MoveTo(dest))
+        FailPlacing(ec, dest, folder, file);
 }
 
 } // namespace
@@ -220,20 +225,26 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
     // with a full name, may replace or stand beside what is there.
     zkfile_sys::THiddenCopy copy = CopyFromCd(source, fonts, fileName);
     const std::string fullName = ReadFullName(copy, fileName, source);
-    std::string existing;
-    if (zkfile_sys::RegularFileExists(dest)) {
-        try {
-            existing = GetFontFullName(dest);
-        } catch (const std::exception&) {
-            existing.clear(); // no font, or a broken one: replaced
+    // Where nothing is yet the copy goes in place at once; nothing that
+    // appears there meanwhile is replaced unseen.
+    if (const std::error_code ec = copy.MoveToNew(dest)) {
+        if (ec != std::errc::file_exists)
+            FailPlacing(ec, dest, fonts, fileName);
+        std::string existing;
+        if (zkfile_sys::RegularFileExists(dest)) {
+            try {
+                existing = GetFontFullName(dest);
+            } catch (const std::exception&) {
+                existing.clear(); // no font, or a broken one: replaced
+            }
         }
+        if (existing.empty())
+            MoveIntoPlace(copy, dest, fonts, fileName);
+        else if (existing != fullName)
+            // The user's file stays; it is not ours to replace.
+            throw EFontInstallError::NameClash(fileName, dest, fullName, existing);
+        // else the same font is there already: it stays, the copy goes.
     }
-    if (existing.empty())
-        MoveIntoPlace(copy, dest, fonts, fileName);
-    else if (existing != fullName)
-        // The user's file stays; it is not ours to replace.
-        throw EFontInstallError::NameClash(fileName, dest, fullName, existing);
-    // else the same font is there already: it stays, the copy goes.
 
     Platform& platform = CurrentPlatform();
     if (!key_) {

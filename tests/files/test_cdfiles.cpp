@@ -11,6 +11,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <set>
@@ -127,6 +128,39 @@ TEST(HiddenCopies, HeldWhileTheyLiveReadableAndGoneUnlessMovedIntoPlace)
         EXPECT_EQ(Names(fonts).size(), 3u);
     }
     EXPECT_EQ(Names(fonts), (std::set<std::string>{"A.ttf", "B.ttf"}));
+}
+
+// Moved to a new name only: whatever is at the name already (a file, a
+// folder, a link leading nowhere) stays as it is, and so does the copy.
+TEST(HiddenCopies, MovedToANewNameOnlyWhereNothingIs)
+{
+    TempDir dir;
+    const std::string fonts = dir.File("fonts");
+    ASSERT_FALSE(zkfile_sys::CreateFolders(fonts + "/Folder.ttf"));
+    dir.Write("fonts/File.ttf", Pattern(10));
+    std::set<std::string> there{"File.ttf", "Folder.ttf"};
+#ifndef _WIN32
+    ASSERT_EQ(::symlink("nowhere.ttf", (fonts + "/Link.ttf").c_str()), 0);
+    there.insert("Link.ttf");
+#endif
+    const std::string source = dir.Write("A.TTF", Pattern(5000));
+    for (const std::string& taken : there) {
+        zkfile_sys::TCopyResult made = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
+        ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None) << made.error.message();
+        EXPECT_EQ(made.copy.MoveToNew(fonts + "/" + taken), std::errc::file_exists) << taken;
+        EXPECT_EQ(ReadAll(made.copy.Path()), Pattern(5000)) << taken;
+        EXPECT_EQ(Names(fonts).size(), there.size() + 1) << taken;
+    }
+    EXPECT_EQ(Names(fonts), there); // the copies that stayed went with their objects
+    EXPECT_EQ(ReadAll(fonts + "/File.ttf"), Pattern(10));
+
+    zkfile_sys::TCopyResult made = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
+    ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None);
+    EXPECT_FALSE(made.copy.MoveToNew(fonts + "/New.ttf"));
+    made.copy.Discard(); // in place: no longer the copy's to remove
+    there.insert("New.ttf");
+    EXPECT_EQ(Names(fonts), there);
+    EXPECT_EQ(ReadAll(fonts + "/New.ttf"), Pattern(5000));
 }
 
 // What copies of a killed process leave goes; held copies, other names and
