@@ -329,8 +329,7 @@ std::error_code RenameToNewEntry(const std::string& from, const std::string& to)
         return LastError();
     // A file system (or kernel) that cannot rename without replacing: looked
     // at first, then renamed.
-    struct stat st;
-    if (::lstat(to.c_str(), &st) == 0)
+    if (EntryExists(to))
         return std::make_error_code(std::errc::file_exists);
     return RenameEntry(from, to);
 }

@@ -410,7 +410,7 @@ std::error_code RenameToNewEntry(const std::string& from, const std::string& to)
         return {};
     const std::error_code error = LastError();
     // Whatever the system answers for a folder in the way, it is in the way.
-    if (error != std::errc::file_exists && InfoOf(to).Exists())
+    if (error != std::errc::file_exists && EntryExists(to))
         return std::make_error_code(std::errc::file_exists);
     return error;
 }
