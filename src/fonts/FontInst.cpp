@@ -497,11 +497,14 @@ void TFontInstForm::RunInstallation(FontGroup page)
         static_cast<TInstallProgress*>(Progress)->SetFileText(Q(TFontInstLogic::ProgressText(file)));
     };
     // While the dialog is hidden, the progress is told and the windows kept
-    // painted after the first file and then at most once a frame: a font
-    // takes well under a millisecond, and both cost a sizeable part of that.
+    // painted after the first file and then ten times a second: a font takes
+    // well under a millisecond, and both cost a sizeable part of that. Nothing
+    // in the windows changes before the dialog shows, so only a part another
+    // window uncovered waits, a tenth of a second at most.
     QElapsedTimer sinceTold;
     hooks.fileDone = [this, &sinceTold](std::size_t done, std::size_t) {
-        if (!Progress->isVisible() && sinceTold.isValid() && sinceTold.elapsed() < 16)
+        constexpr qint64 HiddenIntervalMs = 100;
+        if (!Progress->isVisible() && sinceTold.isValid() && sinceTold.elapsed() < HiddenIntervalMs)
             return;
         sinceTold.start();
         Progress->setValue(static_cast<int>(done));
