@@ -444,6 +444,14 @@ std::int32_t TFileReader::Position()
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(Position64()));
 }
 
+std::int64_t TFileReader::ReadDirect(std::int64_t pos, void* dest, std::int64_t count)
+{
+    RequireOpen();
+    if (count <= 0 || pos < 0)
+        return 0;
+    return zkfile_sys::ReadAt(handle_, pos, dest, count);
+}
+
 std::int64_t TFileReader::Size64()
 {
     RequireOpen();

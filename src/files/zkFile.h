@@ -195,6 +195,11 @@ public:
     std::int32_t Position();
     std::int64_t Position64();
     std::int64_t Size64();
+    // Copies up to `count` bytes at file offset `pos` straight from the file,
+    // past the buffer; the buffer and the logical position stay as they were.
+    // Returns how many bytes arrived (fewer at the end of the file, or when
+    // the file delivers less).
+    std::int64_t ReadDirect(std::int64_t pos, void* dest, std::int64_t count);
     // Whether the open file is a regular file (not a pipe, a device, ...).
     bool IsRegularFile() const { return regular_; }
 

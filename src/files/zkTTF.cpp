@@ -91,9 +91,11 @@ std::string ByteStringToText(const std::uint8_t* p, std::size_t bytes, std::uint
     return out;
 }
 
-// The tables a reader of names decodes.
-bool IsNameTable(const std::array<std::uint8_t, 4>& tag)
+// The tables a reader of names decodes; the full name alone needs "name" only.
+bool IsNameTable(const std::array<std::uint8_t, 4>& tag, bool fullNameOnly)
 {
+    if (fullNameOnly)
+        return std::memcmp(tag.data(), "name", 4) == 0;
     for (const char* t : {"head", "OS/2", "name"}) {
         if (std::memcmp(tag.data(), t, 4) == 0)
             return true;
@@ -314,8 +316,15 @@ void TTTFObject::Load(const std::string& fileName, bool namesOnly, int onlyNameI
     readerPos_ = -1;
     ReadTableDirectory();
     LoadTables();
-    ReadHead();
-    ReadOS2();
+    if (FullNameOnly()) {
+        // Nothing in them can fail a load that got this far; that they are
+        // there is checked all the same, in the same order.
+        IndexOfTable("head");
+        IndexOfTable("OS/2");
+    } else {
+        ReadHead();
+        ReadOS2();
+    }
     ReadNames();
     if (!namesOnly_)
         ReadGlyphNames();
@@ -464,12 +473,19 @@ void TTTFObject::LoadTables()
 
     for (std::size_t i = 0; i < tableDir_.size(); ++i) {
         const TTableDirEntry& entry = tableDir_[i];
-        if (!first[i] || (namesOnly_ && !IsNameTable(entry.tag))) {
+        if (!first[i] || (namesOnly_ && !IsNameTable(entry.tag, FullNameOnly()))) {
             tableData_.emplace_back();
             continue;
         }
         std::vector<std::uint8_t> block = AllocateBlock(entry.length);
         const auto len = static_cast<std::int64_t>(block.size());
+        // A reader of names wants a few tables far apart: each is read in one
+        // piece, past the buffer. Where the file delivers less, the reader's
+        // own rules decide (another try, the failure it names).
+        if (namesOnly_ && reader_.ReadDirect(entry.offset, block.data(), len) == len) {
+            tableData_.push_back(std::move(block));
+            continue;
+        }
         if (ReadFromFile(entry.offset, block.data(), len) < len)
             Fail(TFontDefect::Damaged, "the file ends inside table \"" +
                      TagToString(entry.tag.data()) + "\"",

@@ -183,7 +183,9 @@ public:
     void LoadNamesFromFile(const std::string& fileName);
     // The same for the full name alone (GetFontFullName): Names() holds name
     // ID 4; the strings of the other records are read and dropped undecoded,
-    // so that the font loads or fails as with LoadNamesFromFile.
+    // so that the font loads or fails as with LoadNamesFromFile. Only the
+    // "name" table is read and kept in TableData(); the head and OS/2 tables
+    // must be there, but their records stay empty.
     void LoadFullNameFromFile(const std::string& fileName);
     // The same, reading through Handle, a file the caller holds open for
     // reading (FileName names it in messages); the handle stays the caller's.
@@ -229,6 +231,7 @@ private:
     std::vector<std::uint8_t> AllocateBlock(std::int64_t bytes);
     std::int64_t ReadAt(std::int64_t pos, void* dest, std::int64_t count, int hint);
     std::int64_t ReadFromFile(std::int64_t pos, void* dest, std::int64_t count);
+    bool FullNameOnly() const { return namesOnly_ && onlyNameId_ >= 0; }
 
     TFileReader reader_;
     std::string fileName_;

@@ -124,6 +124,32 @@ TEST(FileReader, LargeReadAcrossTheEndAcceptsWhatArrives)
     EXPECT_EQ(reader.Position64(), 3000);
 }
 
+// A read past the buffer takes the bytes at the place asked, and the reading
+// through the buffer goes on where it stood; at the end fewer arrive.
+TEST(FileReader, DirectReadLeavesTheBufferedReadingAsItWas)
+{
+    TempDir dir;
+    const Bytes content = Pattern(8000);
+    const std::string path = dir.Write("data.bin", content);
+    TFileReader reader;
+    reader.Open(path, 0x10, 1024);
+    Bytes head(10);
+    ASSERT_EQ(reader.Read(head.data(), 10), 10);
+
+    Bytes block(3000);
+    ASSERT_EQ(reader.ReadDirect(4000, block.data(), 3000), 3000);
+    EXPECT_TRUE(std::equal(block.begin(), block.end(), content.begin() + 4000));
+    EXPECT_EQ(reader.Position64(), 10);
+    Bytes next(2000);
+    ASSERT_EQ(reader.Read(next.data(), 2000), 2000);
+    EXPECT_TRUE(std::equal(next.begin(), next.end(), content.begin() + 10));
+
+    EXPECT_EQ(reader.ReadDirect(7000, block.data(), 3000), 1000);
+    EXPECT_TRUE(std::equal(block.begin(), block.begin() + 1000, content.begin() + 7000));
+    EXPECT_EQ(reader.ReadDirect(9000, block.data(), 10), 0);
+    EXPECT_EQ(reader.Position64(), 2010);
+}
+
 struct SeekCase {
     const char* name;
     std::int32_t readFirst;
