@@ -279,11 +279,10 @@ void TFileReader::Invalidate()
     needRefill_ = true;
 }
 
+// The buffer's own reads: ReadDirect, counted in the reader's 32-bit sizes.
 std::int32_t TFileReader::ReadAt(std::int64_t pos, void* dest, std::int32_t count)
 {
-    if (count <= 0)
-        return 0;
-    return static_cast<std::int32_t>(zkfile_sys::ReadAt(handle_, pos, dest, count));
+    return static_cast<std::int32_t>(ReadDirect(pos, dest, count));
 }
 
 void TFileReader::Fill()
