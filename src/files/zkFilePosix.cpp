@@ -35,6 +35,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -494,7 +495,76 @@ int CreateHeldHiddenFile(const std::string& folder, std::string& path)
     return -1;
 }
 
+// A new file in Folder without a name (O_TMPFILE), open for reading and
+// writing; -1 where the kernel or the folder's file system makes none. It is
+// named by linking it (LinkToNewEntry), which older kernels do only through
+// /proc: without /proc none is made.
+int CreateUnnamedFile(const std::string& folder)
+{
+#ifdef O_TMPFILE
+    static const bool procThere = ::access("/proc/self/fd", X_OK) == 0;
+    if (!procThere)
+        return -1;
+    return ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+#else
+    (void)folder;
+    return -1;
+#endif
+}
+
+// Six letters and digits for a hidden name, chosen at random.
+std::string RandomTail()
+{
+    static constexpr char Chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[HiddenCopyRandom] = {};
+    std::size_t got = 0;
+    while (got < sizeof bytes) {
+        const ssize_t n = ::getrandom(bytes + got, sizeof bytes - got, 0);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break; // then the rest stays 0: a name that is taken is tried anew
+        got += static_cast<std::size_t>(n);
+    }
+    std::string tail(HiddenCopyRandom, 'A');
+    for (std::size_t i = 0; i < got; ++i)
+        tail[i] = Chars[bytes[i] % (sizeof Chars - 1)];
+    return tail;
+}
+
 } // namespace
+
+std::error_code LinkToNewEntry(THandle file, const std::string& dest)
+{
+    // By the descriptor itself where the kernel allows it (newer kernels do
+    // for the file's own opener); otherwise through its link in /proc.
+    if (::linkat(file, "", AT_FDCWD, dest.c_str(), AT_EMPTY_PATH) == 0)
+        return {};
+    if (errno != ENOENT && errno != EPERM)
+        return LastError();
+    const std::string self = "/proc/self/fd/" + std::to_string(file);
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dest.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        return {};
+    return LastError();
+}
+
+std::error_code LinkToHiddenEntry(THandle file, const std::string& folder, std::string& path)
+{
+    // Held before it has a name, as CreateHeldHiddenFile holds its files.
+    while (::flock(file, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string candidate = folder + "/" + HiddenCopyPrefix + RandomTail();
+        const std::error_code ec = LinkToNewEntry(file, candidate);
+        if (!ec) {
+            path = candidate;
+            return {};
+        }
+        if (ec != std::errc::file_exists)
+            return ec;
+    }
+    return std::make_error_code(std::errc::file_exists);
+}
 
 void RemoveStaleHiddenCopies(const std::string& folder)
 {
@@ -523,7 +593,8 @@ void RemoveStaleHiddenCopies(const std::string& folder)
     }
 }
 
-TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const std::string& folder)
+TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const std::string& folder,
+                             CopyForm form)
 {
     using Side = TCopyResult::Side;
     IgnoreFileSizeSignal();
@@ -542,8 +613,11 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
         return fail(Side::Source, opened.error);
     }
 
+    // Without a name where possible: nobody sees it, and nothing of it stays
+    // when the process ends before it is in place. Otherwise a hidden name.
     std::string path;
-    Descriptor out(CreateHeldHiddenFile(folder, path));
+    const int unnamed = form == CopyForm::UnnamedWherePossible ? CreateUnnamedFile(folder) : -1;
+    Descriptor out(unnamed >= 0 ? unnamed : CreateHeldHiddenFile(folder, path));
     if (out.get() < 0)
         return fail(Side::Target, LastError());
     // A second descriptor holds the file from here on, and beyond the end of
@@ -551,10 +625,11 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
     const int hold = ::fcntl(out.get(), F_DUPFD_CLOEXEC, 0);
     if (hold < 0) {
         const std::error_code error = LastError();
-        ::unlink(path.c_str());
+        if (!path.empty())
+            ::unlink(path.c_str());
         return fail(Side::Target, error);
     }
-    THiddenCopy copy(path, hold);
+    THiddenCopy copy = path.empty() ? THiddenCopy::Unnamed(folder, hold) : THiddenCopy(path, hold);
 
     // The kernel copies without a trip through this process where it can;
     // otherwise (other file systems, older kernels) block by block.

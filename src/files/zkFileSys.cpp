@@ -40,8 +40,16 @@ bool IsWindowsDeviceName(const std::string& name)
 
 THiddenCopy::THiddenCopy(std::string path, THandle hold) : path_(std::move(path)), hold_(hold) {}
 
+THiddenCopy THiddenCopy::Unnamed(std::string folder, THandle hold)
+{
+    THiddenCopy copy({}, hold);
+    copy.folder_ = std::move(folder);
+    return copy;
+}
+
 THiddenCopy::THiddenCopy(THiddenCopy&& other) noexcept
-    : path_(std::exchange(other.path_, {})), hold_(std::exchange(other.hold_, InvalidFileHandle))
+    : path_(std::exchange(other.path_, {})), folder_(std::exchange(other.folder_, {})),
+      hold_(std::exchange(other.hold_, InvalidFileHandle))
 {
 }
 
@@ -50,6 +58,7 @@ THiddenCopy& THiddenCopy::operator=(THiddenCopy&& other) noexcept
     if (this != &other) {
         Discard();
         path_ = std::exchange(other.path_, {});
+        folder_ = std::exchange(other.folder_, {});
         hold_ = std::exchange(other.hold_, InvalidFileHandle);
     }
     return *this;
@@ -59,11 +68,18 @@ THiddenCopy::~THiddenCopy() { Discard(); }
 
 std::error_code THiddenCopy::MoveTo(const std::string& dest)
 {
+    // A copy without a name gets a hidden one first, so that it replaces what
+    // is at Dest in one step, as a named copy does.
+    if (path_.empty() && hold_ != InvalidFileHandle)
+        if (const std::error_code ec = LinkToHiddenEntry(hold_, folder_, path_))
+            return ec;
     return Placed(RenameEntry(path_, dest));
 }
 
 std::error_code THiddenCopy::MoveToNew(const std::string& dest)
 {
+    if (path_.empty() && hold_ != InvalidFileHandle)
+        return Placed(LinkToNewEntry(hold_, dest));
     return Placed(RenameToNewEntry(path_, dest));
 }
 
@@ -72,15 +88,18 @@ std::error_code THiddenCopy::Placed(std::error_code renamed)
     if (renamed)
         return renamed;
     path_.clear();
+    folder_.clear();
     Close(std::exchange(hold_, InvalidFileHandle));
     return {};
 }
 
 void THiddenCopy::Discard() noexcept
 {
-    // Removed while still held, so that no cleaner ever sees it unheld.
+    // Removed while still held, so that no cleaner ever sees it unheld. A copy
+    // without a name goes with its handle.
     RemoveFile(path_);
     path_.clear();
+    folder_.clear();
     Close(std::exchange(hold_, InvalidFileHandle));
 }
 

@@ -139,15 +139,19 @@ TCdFileResult ReadCdFileStart(const std::string& path, CdFileKind kind, std::int
 
 // A copy made by CopyToHiddenFile. While the object lives the file is held, so
 // that RemoveStaleHiddenCopies (of this or another process) leaves it alone;
-// when the object goes the file is removed, unless MoveTo put it in place.
+// when the object goes the file is removed, unless MoveTo put it in place. A
+// copy without a name (see CopyToHiddenFile) is gone with its handle.
 class THiddenCopy {
 public:
     THiddenCopy() = default;
     THiddenCopy(std::string path, THandle hold);
+    // A copy that has no name yet, made in Folder.
+    static THiddenCopy Unnamed(std::string folder, THandle hold);
     THiddenCopy(THiddenCopy&& other) noexcept;
     THiddenCopy& operator=(THiddenCopy&& other) noexcept;
     ~THiddenCopy();
 
+    // The hidden file's path; empty while the copy has no name.
     const std::string& Path() const { return path_; }
     // The copy, open for reading (positioned reads: ReadAt, TFileReader's
     // OpenHandle) while the object holds it; the object keeps the handle.
@@ -165,17 +169,10 @@ private:
     std::error_code Placed(std::error_code renamed);
 
     std::string path_;
+    std::string folder_; // of a copy without a name
     THandle hold_ = InvalidFileHandle;
 };
 
-// Copies Source, a file of the CD of the given kind (opened as ReadCdFile
-// does), into a new file in Folder whose name starts with "." (hidden:
-// programs that scan the folder skip it), readable by everyone. On success
-// `copy` holds the complete copy; on failure nothing is left in Folder and
-// `failed` tells which side the error is on (`sourceFailure` why the source
-// was not taken). At most the size the source had when it was opened is
-// copied. A write beyond the process's file size limit fails (see
-// IgnoreFileSizeSignal) and the copy reports IsFileTooLarge.
 // Makes a write beyond the process's file size limit fail with an error
 // instead of ending the program (POSIX: SIGXFSZ is ignored for the whole
 // process). The program calls it at start-up, so that neither a font copy
@@ -189,8 +186,26 @@ struct TCopyResult {
     std::error_code error;
     THiddenCopy copy;
 };
+// Copies Source, a file of the CD of the given kind (opened as ReadCdFile
+// does), into a new file in Folder, readable by everyone. Where the system and
+// the folder's file system allow (Linux: O_TMPFILE), the new file has no name
+// until it is moved into place, and a process killed meanwhile leaves nothing
+// behind; otherwise (and always with CopyForm::Named) its name starts with "."
+// (hidden: programs that scan the folder skip it). On success `copy` holds the
+// complete copy; on failure nothing is left in Folder and `failed` tells which
+// side the error is on (`sourceFailure` why the source was not taken). At most
+// the size the source had when it was opened is copied. A write beyond the
+// process's file size limit fails (see IgnoreFileSizeSignal) and the copy
+// reports IsFileTooLarge.
+enum class CopyForm { UnnamedWherePossible, Named };
 TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind,
-                             const std::string& folder);
+                             const std::string& folder, CopyForm form = CopyForm::UnnamedWherePossible);
+// An unnamed copy's file (its handle) given the name Dest, where nothing is
+// yet (std::errc::file_exists when something is); and given a new hidden name
+// in Folder, held as named copies are. Not on Windows, which makes no unnamed
+// copies.
+std::error_code LinkToNewEntry(THandle file, const std::string& dest);
+std::error_code LinkToHiddenEntry(THandle file, const std::string& folder, std::string& path);
 
 // Removes from Folder what copies that never finished left behind (a killed
 // process): regular files named as CopyToHiddenFile names them that no living

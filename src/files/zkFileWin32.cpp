@@ -629,7 +629,20 @@ void RemoveStaleHiddenCopies(const std::string& folder)
 // Windows has no signal for a file size limit: a failed write is an error already.
 void IgnoreFileSizeSignal() {}
 
-TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const std::string& folder)
+// Windows makes no unnamed copies: there is nothing to link.
+std::error_code LinkToNewEntry(THandle, const std::string&)
+{
+    return std::make_error_code(std::errc::operation_not_supported);
+}
+
+std::error_code LinkToHiddenEntry(THandle, const std::string&, std::string&)
+{
+    return std::make_error_code(std::errc::operation_not_supported);
+}
+
+// Always with a hidden name: the form asked for does not matter here.
+TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const std::string& folder,
+                             CopyForm)
 {
     using Side = TCopyResult::Side;
     TCopyResult result;

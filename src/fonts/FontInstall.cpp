@@ -33,13 +33,14 @@ std::string Shown(const std::string& name) { return Cp1252ToUtf8(name); }
 // The full name of the font in the copy; throws NotAFont or NoFullName naming
 // File and From when it is no readable TrueType font or has no full name. It
 // is read through the handle the copy is held by: what was written, whatever
-// the copy's name may lead to by now.
+// the copy's name may lead to by now. A copy without a name goes by the name
+// of the CD file it was made from.
 std::string ReadFullName(const zkfile_sys::THiddenCopy& copy, const std::string& file,
                          const std::string& from)
 {
     std::string name;
     try {
-        name = GetFontFullName(copy.Handle(), copy.Path());
+        name = GetFontFullName(copy.Handle(), copy.Path().empty() ? from : copy.Path());
     } catch (const std::exception& e) {
         throw EFontInstallError(file, from, FontDefectOf(e), e.what());
     }

@@ -11,6 +11,7 @@
 
 #ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -85,83 +86,160 @@ TEST(CdFiles, OnlyFilesWithinTheBoundOfTheirKindAreTaken)
         }
 
         // A copy takes its source the same way, and leaves nothing when it does not.
-        zkfile_sys::TCopyResult copy = zkfile_sys::CopyToHiddenFile(c.path, CdFileKind::List, fonts);
+        zkfile_sys::TCopyResult copy = zkfile_sys::CopyToHiddenFile(c.path, CdFileKind::List, fonts,
+                                                                    zkfile_sys::CopyForm::Named);
         EXPECT_EQ(copy.sourceFailure, c.failure);
         EXPECT_EQ(copy.failed == zkfile_sys::TCopyResult::Side::Source, c.failure != CdFileFailure::None);
         EXPECT_EQ(Names(fonts).size(), c.failure == CdFileFailure::None ? 1u : 0u);
     }
 }
 
+// The copy's bytes, read through the handle it is held by.
+std::vector<std::uint8_t> ReadHeld(const zkfile_sys::THiddenCopy& copy)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(zkfile_sys::Size(copy.Handle())));
+    bytes.resize(static_cast<std::size_t>(zkfile_sys::ReadAt(
+        copy.Handle(), 0, bytes.data(), static_cast<std::int64_t>(bytes.size()))));
+    return bytes;
+}
+
+// The names a copy adds to the folder while it lives: its hidden name, or
+// none when it has no name.
+std::set<std::string> NamesOf(const zkfile_sys::THiddenCopy& copy, const std::string& folder)
+{
+    if (copy.Path().empty())
+        return {};
+    return {copy.Path().substr(folder.size() + 1)};
+}
+
+const zkfile_sys::CopyForm Forms[] = {zkfile_sys::CopyForm::Named,
+                                      zkfile_sys::CopyForm::UnnamedWherePossible};
+
 TEST(HiddenCopies, HeldWhileTheyLiveReadableAndGoneUnlessMovedIntoPlace)
 {
-    TempDir dir;
-    const std::string fonts = dir.File("fonts");
-    ASSERT_FALSE(zkfile_sys::CreateFolders(fonts));
-    const std::string source = dir.Write("A.TTF", Pattern(100000));
-    const std::string dest = dir.Write("fonts/A.ttf", Pattern(10)); // replaced
+    for (const zkfile_sys::CopyForm form : Forms) {
+        SCOPED_TRACE(form == zkfile_sys::CopyForm::Named ? "named" : "unnamed where possible");
+        TempDir dir;
+        const std::string fonts = dir.File("fonts");
+        ASSERT_FALSE(zkfile_sys::CreateFolders(fonts));
+        const std::string source = dir.Write("A.TTF", Pattern(100000));
+        const std::string dest = dir.Write("fonts/A.ttf", Pattern(10)); // replaced
 
-    zkfile_sys::TCopyResult made = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
-    ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None) << made.error.message();
-    zkfile_sys::THiddenCopy copy = std::move(made.copy);
-    const std::string name = copy.Path().substr(fonts.size() + 1);
-    EXPECT_TRUE(zkfile_sys::IsHiddenCopyName(name)) << name;
-    EXPECT_EQ(ReadAll(copy.Path()), Pattern(100000));
-    // Held: a cleaner leaves it, and reading it (the font's name) shares it.
-    zkfile_sys::RemoveStaleHiddenCopies(fonts);
-    EXPECT_EQ(Names(fonts), (std::set<std::string>{"A.ttf", name}));
-    {
-        TFileStream64 reader(copy.Path(), fmOpenRead | fmShareDenyWrite, 0);
-        std::uint8_t first = 0xFF;
-        EXPECT_EQ(reader.Read(&first, 1), 1);
-        EXPECT_EQ(first, 0);
-    }
-    EXPECT_FALSE(copy.MoveTo(dest));
-    EXPECT_EQ(ReadAll(dest), Pattern(100000));
-    EXPECT_EQ(Names(fonts), std::set<std::string>{"A.ttf"});
+        zkfile_sys::TCopyResult made =
+            zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts, form);
+        ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None) << made.error.message();
+        zkfile_sys::THiddenCopy copy = std::move(made.copy);
+        if (form == zkfile_sys::CopyForm::Named) {
+            ASSERT_FALSE(copy.Path().empty());
+        }
+        const std::set<std::string> hidden = NamesOf(copy, fonts);
+        for (const std::string& name : hidden)
+            EXPECT_TRUE(zkfile_sys::IsHiddenCopyName(name)) << name;
+        EXPECT_EQ(ReadHeld(copy), Pattern(100000));
+        // Held: a cleaner leaves it, and reading it (the font's name) shares it.
+        zkfile_sys::RemoveStaleHiddenCopies(fonts);
+        std::set<std::string> expected = hidden;
+        expected.insert("A.ttf");
+        EXPECT_EQ(Names(fonts), expected);
+        if (!copy.Path().empty()) {
+            EXPECT_EQ(ReadAll(copy.Path()), Pattern(100000));
+            TFileStream64 reader(copy.Path(), fmOpenRead | fmShareDenyWrite, 0);
+            std::uint8_t first = 0xFF;
+            EXPECT_EQ(reader.Read(&first, 1), 1);
+            EXPECT_EQ(first, 0);
+        }
+        EXPECT_FALSE(copy.MoveTo(dest));
+        EXPECT_EQ(ReadAll(dest), Pattern(100000));
+        EXPECT_EQ(Names(fonts), std::set<std::string>{"A.ttf"});
 
-    // A folder in the way is not replaced; a copy that is not moved goes.
-    ASSERT_FALSE(zkfile_sys::CreateFolders(fonts + "/B.ttf"));
-    {
-        zkfile_sys::TCopyResult second = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
-        ASSERT_EQ(second.failed, zkfile_sys::TCopyResult::Side::None);
-        EXPECT_EQ(second.copy.MoveTo(dir.File("fonts/B.ttf")), std::errc::is_a_directory);
-        EXPECT_EQ(Names(fonts).size(), 3u);
+        // A folder in the way is not replaced; a copy that is not moved goes
+        // (also one that got a name on the way).
+        ASSERT_FALSE(zkfile_sys::CreateFolders(fonts + "/B.ttf"));
+        {
+            zkfile_sys::TCopyResult second =
+                zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts, form);
+            ASSERT_EQ(second.failed, zkfile_sys::TCopyResult::Side::None);
+            EXPECT_EQ(second.copy.MoveTo(dir.File("fonts/B.ttf")), std::errc::is_a_directory);
+            EXPECT_EQ(ReadHeld(second.copy), Pattern(100000));
+        }
+        EXPECT_EQ(Names(fonts), (std::set<std::string>{"A.ttf", "B.ttf"}));
     }
-    EXPECT_EQ(Names(fonts), (std::set<std::string>{"A.ttf", "B.ttf"}));
 }
 
 // Moved to a new name only: whatever is at the name already (a file, a
 // folder, a link leading nowhere) stays as it is, and so does the copy.
 TEST(HiddenCopies, MovedToANewNameOnlyWhereNothingIs)
 {
-    TempDir dir;
-    const std::string fonts = dir.File("fonts");
-    ASSERT_FALSE(zkfile_sys::CreateFolders(fonts + "/Folder.ttf"));
-    dir.Write("fonts/File.ttf", Pattern(10));
-    std::set<std::string> there{"File.ttf", "Folder.ttf"};
+    for (const zkfile_sys::CopyForm form : Forms) {
+        SCOPED_TRACE(form == zkfile_sys::CopyForm::Named ? "named" : "unnamed where possible");
+        TempDir dir;
+        const std::string fonts = dir.File("fonts");
+        ASSERT_FALSE(zkfile_sys::CreateFolders(fonts + "/Folder.ttf"));
+        dir.Write("fonts/File.ttf", Pattern(10));
+        std::set<std::string> there{"File.ttf", "Folder.ttf"};
 #ifndef _WIN32
-    ASSERT_EQ(::symlink("nowhere.ttf", (fonts + "/Link.ttf").c_str()), 0);
-    there.insert("Link.ttf");
+        ASSERT_EQ(::symlink("nowhere.ttf", (fonts + "/Link.ttf").c_str()), 0);
+        there.insert("Link.ttf");
 #endif
-    const std::string source = dir.Write("A.TTF", Pattern(5000));
-    for (const std::string& taken : there) {
-        zkfile_sys::TCopyResult made = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
-        ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None) << made.error.message();
-        EXPECT_EQ(made.copy.MoveToNew(fonts + "/" + taken), std::errc::file_exists) << taken;
-        EXPECT_EQ(ReadAll(made.copy.Path()), Pattern(5000)) << taken;
-        EXPECT_EQ(Names(fonts).size(), there.size() + 1) << taken;
-    }
-    EXPECT_EQ(Names(fonts), there); // the copies that stayed went with their objects
-    EXPECT_EQ(ReadAll(fonts + "/File.ttf"), Pattern(10));
+        const std::string source = dir.Write("A.TTF", Pattern(5000));
+        for (const std::string& taken : there) {
+            zkfile_sys::TCopyResult made =
+                zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts, form);
+            ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None) << made.error.message();
+            EXPECT_EQ(made.copy.MoveToNew(fonts + "/" + taken), std::errc::file_exists) << taken;
+            EXPECT_EQ(ReadHeld(made.copy), Pattern(5000)) << taken;
+            std::set<std::string> expected = there;
+            expected.merge(NamesOf(made.copy, fonts));
+            EXPECT_EQ(Names(fonts), expected) << taken;
+        }
+        EXPECT_EQ(Names(fonts), there); // the copies that stayed went with their objects
+        EXPECT_EQ(ReadAll(fonts + "/File.ttf"), Pattern(10));
 
-    zkfile_sys::TCopyResult made = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
-    ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None);
-    EXPECT_FALSE(made.copy.MoveToNew(fonts + "/New.ttf"));
-    made.copy.Discard(); // in place: no longer the copy's to remove
-    there.insert("New.ttf");
-    EXPECT_EQ(Names(fonts), there);
-    EXPECT_EQ(ReadAll(fonts + "/New.ttf"), Pattern(5000));
+        zkfile_sys::TCopyResult made =
+            zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts, form);
+        ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None);
+        EXPECT_FALSE(made.copy.MoveToNew(fonts + "/New.ttf"));
+        made.copy.Discard(); // in place: no longer the copy's to remove
+        there.insert("New.ttf");
+        EXPECT_EQ(Names(fonts), there);
+        EXPECT_EQ(ReadAll(fonts + "/New.ttf"), Pattern(5000));
+    }
 }
+
+#ifndef _WIN32
+// A process that ends in the middle of an installation (killed, or a crash)
+// leaves no copy without a name behind; one with a hidden name stays until
+// the next installation cleans up.
+TEST(HiddenCopies, UnnamedOnesLeaveNothingWhenTheProcessEnds)
+{
+    for (const zkfile_sys::CopyForm form : Forms) {
+        const bool named = form == zkfile_sys::CopyForm::Named;
+        SCOPED_TRACE(named ? "named" : "unnamed where possible");
+        TempDir dir;
+        const std::string fonts = dir.File("fonts");
+        ASSERT_FALSE(zkfile_sys::CreateFolders(fonts));
+        const std::string source = dir.Write("A.TTF", Pattern(5000));
+        {
+            zkfile_sys::TCopyResult probe =
+                zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts, form);
+            ASSERT_EQ(probe.failed, zkfile_sys::TCopyResult::Side::None);
+            if (!named && !probe.copy.Path().empty())
+                GTEST_SKIP() << "the file system of " << fonts << " makes no files without a name";
+        }
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            zkfile_sys::TCopyResult made =
+                zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts, form);
+            ::_exit(made.failed == zkfile_sys::TCopyResult::Side::None ? 0 : 1); // no clean-up
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        EXPECT_EQ(Names(fonts).size(), named ? 1u : 0u);
+    }
+}
+#endif
 
 // What copies of a killed process leave goes; held copies, other names and
 // folders stay.
@@ -173,7 +251,8 @@ TEST(HiddenCopies, StaleOnesGoAndNothingElse)
     for (const char* name : {".glyphora-Stale1", ".glyphora-short", "glyphora-Plain1", ".glyphora-T00long"})
         dir.Write(std::string("fonts/") + name, Pattern(20));
     const std::string source = dir.Write("A.TTF", Pattern(1000));
-    zkfile_sys::TCopyResult live = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
+    zkfile_sys::TCopyResult live = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts,
+                                                                zkfile_sys::CopyForm::Named);
     ASSERT_EQ(live.failed, zkfile_sys::TCopyResult::Side::None);
     const std::string liveName = live.copy.Path().substr(fonts.size() + 1);
 

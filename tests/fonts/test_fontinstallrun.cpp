@@ -84,7 +84,8 @@ TEST(FontInstallCopies, StaleCopiesGoAtTheNextInstallAndHeldOnesStay)
     setup.temp.Write("fonts/.glyphora-Stale1", Pattern(10));
     setup.temp.Write("fonts/.glyphora-toolong", Pattern(10));
     zkfile_sys::TCopyResult other = zkfile_sys::CopyToHiddenFile(
-        MediaRoot + "TTFONTS" + PathDelim + "SANS.TTF", zkfile_sys::CdFileKind::Font, setup.folder);
+        MediaRoot + "TTFONTS" + PathDelim + "SANS.TTF", zkfile_sys::CdFileKind::Font, setup.folder,
+        zkfile_sys::CopyForm::Named);
     ASSERT_EQ(other.failed, zkfile_sys::TCopyResult::Side::None);
     const std::string held = other.copy.Path().substr(setup.folder.size() + 1);
 
