@@ -23,6 +23,7 @@
 #include "files/zkFileSys.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -537,11 +538,16 @@ std::string RandomTail()
 std::error_code LinkToNewEntry(THandle file, const std::string& dest)
 {
     // By the descriptor itself where the kernel allows it (newer kernels do
-    // for the file's own opener); otherwise through its link in /proc.
-    if (::linkat(file, "", AT_FDCWD, dest.c_str(), AT_EMPTY_PATH) == 0)
-        return {};
-    if (errno != ENOENT && errno != EPERM)
-        return LastError();
+    // for the file's own opener); otherwise through its link in /proc, from
+    // then on at once.
+    static std::atomic<bool> byDescriptor{true};
+    if (byDescriptor.load(std::memory_order_relaxed)) {
+        if (::linkat(file, "", AT_FDCWD, dest.c_str(), AT_EMPTY_PATH) == 0)
+            return {};
+        if (errno != ENOENT && errno != EPERM)
+            return LastError();
+        byDescriptor.store(false, std::memory_order_relaxed);
+    }
     const std::string self = "/proc/self/fd/" + std::to_string(file);
     if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, dest.c_str(), AT_SYMLINK_FOLLOW) == 0)
         return {};

@@ -239,6 +239,34 @@ TEST(HiddenCopies, UnnamedOnesLeaveNothingWhenTheProcessEnds)
         EXPECT_EQ(Names(fonts).size(), named ? 1u : 0u);
     }
 }
+
+// Placing a copy without a name where its folder has gone fails with that
+// error (and leaves the kernel's way of linking by descriptor for the one
+// through /proc); copies placed afterwards arrive all the same.
+TEST(HiddenCopies, UnnamedOnesAreLinkedIntoPlaceEitherWay)
+{
+    TempDir dir;
+    const std::string fonts = dir.File("fonts");
+    ASSERT_FALSE(zkfile_sys::CreateFolders(fonts));
+    const std::string source = dir.Write("A.TTF", Pattern(3000));
+    zkfile_sys::TCopyResult made = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
+    ASSERT_EQ(made.failed, zkfile_sys::TCopyResult::Side::None);
+    if (!made.copy.Path().empty())
+        GTEST_SKIP() << "the file system of " << fonts << " makes no files without a name";
+    EXPECT_EQ(made.copy.MoveToNew(dir.File("gone/A.ttf")), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(made.copy.MoveTo(dir.File("gone/A.ttf")), std::errc::no_such_file_or_directory);
+    EXPECT_EQ(Names(fonts).size(), 1u); // the hidden name MoveTo gave it, held
+    EXPECT_FALSE(made.copy.MoveToNew(fonts + "/A.ttf"));
+    EXPECT_EQ(ReadAll(fonts + "/A.ttf"), Pattern(3000));
+    made.copy.Discard();
+
+    zkfile_sys::TCopyResult next = zkfile_sys::CopyToHiddenFile(source, CdFileKind::Font, fonts);
+    ASSERT_EQ(next.failed, zkfile_sys::TCopyResult::Side::None);
+    EXPECT_FALSE(next.copy.MoveToNew(fonts + "/B.ttf"));
+    EXPECT_EQ(ReadAll(fonts + "/B.ttf"), Pattern(3000));
+    next.copy.Discard();
+    EXPECT_EQ(Names(fonts), (std::set<std::string>{"A.ttf", "B.ttf"}));
+}
 #endif
 
 // What copies of a killed process leave goes; held copies, other names and
