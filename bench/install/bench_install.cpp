@@ -13,10 +13,15 @@
 // between them, (large - small) / (files of large - files of small), and the
 // goal is set on the per-font processor time: ours beside the anchor's.
 //
-//     bench_install [--driver PROGRAM] MEDIA_ROOT/ [PAIRS]
+//     bench_install [--driver PROGRAM] [--any-cpu] MEDIA_ROOT/ [PAIRS]
 //
 // PROGRAM defaults to bench_install_driver beside this benchmark; another
 // build's driver measures that build with the same benchmark.
+// Every process runs on one processor, the one the benchmark started on (the
+// affinity is inherited): where processes are placed and moved between
+// processors otherwise changes the per-font cost of one side or the other by
+// up to half for minutes at a time on virtual machines, and that is not the
+// work compared here. --any-cpu leaves the placement to the system.
 // Every run installs into empty folders under a private XDG_DATA_HOME, with
 // the system's fontconfig configuration (which includes the user's fonts
 // folder) and a private cache folder in front of the system's, so that nothing
@@ -35,6 +40,7 @@
 // machine's load (1-minute average) when it started.
 #include "BenchProcess.h"
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -104,21 +110,46 @@ TSize FirstEntriesWith(const std::vector<std::vector<std::string>>& entries, std
     return size;
 }
 
+// Keeps this process, and every process it starts, on the processor it runs
+// on now; that processor, or -1 when the system would not.
+int StayOnThisCpu()
+{
+    const int cpu = ::sched_getcpu();
+    if (cpu < 0)
+        return -1;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    return ::sched_setaffinity(0, sizeof set, &set) == 0 ? cpu : -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string self = SelfFolder();
     std::string driver = self + "/bench_install_driver";
+    bool anyCpu = false;
     int first = 1;
-    if (argc > 2 && std::string(argv[1]) == "--driver") {
-        driver = argv[2];
-        first = 3;
+    for (bool option = true; option && argc > first;) {
+        const std::string arg = argv[first];
+        if (arg == "--driver" && argc > first + 1) {
+            driver = argv[first + 1];
+            first += 2;
+        } else if (arg == "--any-cpu") {
+            anyCpu = true;
+            ++first;
+        } else {
+            option = false;
+        }
     }
     if (argc <= first) {
-        std::fprintf(stderr, "usage: %s [--driver PROGRAM] MEDIA_ROOT/ [PAIRS]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--driver PROGRAM] [--any-cpu] MEDIA_ROOT/ [PAIRS]\n",
+                     argv[0]);
         return 2;
     }
+    // Before the first process is started, so that every one inherits it.
+    const int pinnedCpu = anyCpu ? -1 : StayOnThisCpu();
     const std::string media = argv[first];
     const int pairs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 9;
     const std::string noSleep = self + "/libbench_nosleep.so";
@@ -175,6 +206,12 @@ int main(int argc, char** argv)
         std::printf("checked anchor (no goal): cp; %s COPIES...; fc-cache\n", fontinfo.c_str());
     else
         std::printf("checked anchor: left out, %s is missing\n", fontinfo.c_str());
+    if (pinnedCpu >= 0)
+        std::printf("every process on processor %d (--any-cpu: wherever the system puts it)\n",
+                    pinnedCpu);
+    else
+        std::printf("processes wherever the system puts them%s\n",
+                    anyCpu ? "" : " (it would not keep them on one processor)");
     std::printf("measured: whole processes, wall clock and processor time (user + system) from wait4;\n"
                 "the anchor's times are the sums of cp and fc-cache; per font = (large - small) / %.0f files\n\n",
                 extraFiles);
