@@ -249,6 +249,7 @@ void TFileReader::Start(const std::string& fileName, std::int32_t bufferSize)
     filePos_ = 0;
     const zkfile_sys::TFileStatus status = zkfile_sys::Status(handle_);
     fileSize_ = status.size;
+    sizeAtOpen_ = status.size;
     regular_ = status.regular;
 }
 
@@ -263,6 +264,7 @@ void TFileReader::Close()
     needRefill_ = false;
     filePos_ = 0;
     fileSize_ = 0;
+    sizeAtOpen_ = -1;
     regular_ = false;
 }
 

@@ -202,6 +202,9 @@ public:
     std::int64_t ReadDirect(std::int64_t pos, void* dest, std::int64_t count);
     // Whether the open file is a regular file (not a pipe, a device, ...).
     bool IsRegularFile() const { return regular_; }
+    // Its size when it was opened (-1 when the system could not tell), without
+    // asking the system again as Size64 does.
+    std::int64_t SizeAtOpen() const { return sizeAtOpen_; }
 
 private:
     void RequireOpen() const;
@@ -221,5 +224,6 @@ private:
     bool needRefill_ = false;
     std::int64_t filePos_ = 0;  // where the next fill reads: just past the buffered block
     std::int64_t fileSize_ = 0; // the size as last asked
+    std::int64_t sizeAtOpen_ = -1;
     bool regular_ = false;
 };

@@ -445,7 +445,9 @@ void TTTFObject::LoadTables()
              __LINE__);
     tableData_.clear();
     tableData_.reserve(tableDir_.size());
-    const std::int64_t size = reader_.Size64();
+    // As the file was when it was opened (Load checked then that it is a
+    // regular file): one question to the system fewer for every font.
+    const std::int64_t size = reader_.SizeAtOpen();
 
     // Checked on the directory alone, before anything is allocated, so that
     // GetFontFullName, which loads fewer tables, fails exactly when a full

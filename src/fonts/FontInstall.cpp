@@ -50,13 +50,22 @@ std::string ReadFullName(const zkfile_sys::THiddenCopy& copy, const std::string&
 }
 
 // Copies Source, a font file of the CD, into a hidden temporary file in Folder.
-zkfile_sys::THiddenCopy CopyFromCd(const std::string& source, const std::string& folder,
+// The path is taken as it is written first; only when nothing is there is it
+// looked up ignoring letter case (MediaPath), and Source then names what was
+// found.
+zkfile_sys::THiddenCopy CopyFromCd(std::string& source, const std::string& folder,
                                    const std::string& file)
 {
     using Side = zkfile_sys::TCopyResult::Side;
     using F = zkfile_sys::CdFileFailure;
     zkfile_sys::TCopyResult copy =
         zkfile_sys::CopyToHiddenFile(source, zkfile_sys::CdFileKind::Font, folder);
+    if (copy.failed == Side::Source && copy.sourceFailure == F::Missing) {
+        if (std::string found = MediaPath(source); found != source) {
+            source = std::move(found);
+            copy = zkfile_sys::CopyToHiddenFile(source, zkfile_sys::CdFileKind::Font, folder);
+        }
+    }
     if (copy.failed == Side::Target)
         FailWriting(file, folder, copy.error);
     if (copy.failed == Side::Source) {
@@ -219,8 +228,7 @@ void TFontInstallRun::Install(const std::string& fileName, const std::string& fo
     const std::string& fonts = NeedFontsFolder();
     const std::string name = Shown(fileName);
     const std::string dest = fonts + PathDelim + name + ".ttf";
-    const std::string source =
-        MediaPath(MediaRoot + folder + PathDelim + name + FontExtension(UseBonusSet));
+    std::string source = MediaRoot + folder + PathDelim + name + FontExtension(UseBonusSet);
 
     // The copy comes first: only a font that is readable from start to end,
     // with a full name, may replace or stand beside what is there.

@@ -97,6 +97,29 @@ TEST(FontInstallCopies, StaleCopiesGoAtTheNextInstallAndHeldOnesStay)
               (std::set<std::string>{"SANS.ttf", ".glyphora-toolong", held}));
 }
 
+// A CD tree copied or mounted with other letter case: the file is found all
+// the same; a file that is there in no spelling is told by its path as the
+// list gives it.
+TEST(FontInstallSources, FoundInAnyLetterCaseAndMissingOnesNamed)
+{
+    PlainInstall setup;
+    setup.temp.Write("cd/TTFONTS/sans.ttf", ttfw::SimpleFont("Glyphora Sans"));
+    TFontInstallRun run;
+    run.Install("SANS", "TTFONTS");
+    try {
+        run.Install("NONE", "TTFONTS");
+        FAIL() << "a file that is not on the CD must fail";
+    } catch (const EFontInstallError& e) {
+        EXPECT_EQ(e.reason(), EFontInstallError::Reason::MissingSource);
+        EXPECT_EQ(e.path(), MediaRoot + "TTFONTS" + PathDelim + "NONE.TTF");
+    }
+    run.Finish();
+    EXPECT_EQ(ReadAll(setup.folder + PathDelim + "SANS.ttf"),
+              ReadAll(setup.temp.File("cd/TTFONTS/sans.ttf")));
+    ASSERT_EQ(run.InstalledFonts().size(), 1u);
+    EXPECT_EQ(run.InstalledFonts()[0].fullName, "Glyphora Sans");
+}
+
 // Three entries on the CD: A with four styles, B with a regular style only,
 // C with two; a hook log of the run.
 struct PressInstall : PlainInstall {

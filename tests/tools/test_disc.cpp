@@ -631,9 +631,10 @@ TEST_F(Disc, StartsWhereTheSystemHasNoQt)
                                  "lib/plugins/platforms/libqoffscreen.so"}) {
             EXPECT_NE(maps.find(onDisc(file).string()), std::string::npos) << file << " not loaded from the disc";
         }
-        if (cut) // the copy is told where the disc is
+        if (cut) { // the copy is told where the disc is
             EXPECT_NE(commandLine.find(std::string(1, '\0') + root.string() + "/"), std::string::npos)
                 << commandLine;
+        }
         // The script cleans up behind the program, however it ended.
         std::string left;
         for (const auto& e : fs::recursive_directory_iterator(temp))
