@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -37,6 +38,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/random.h>
+#include <sys/statfs.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -513,6 +515,37 @@ int CreateUnnamedFile(const std::string& folder)
 #endif
 }
 
+// Whether closing a file of Folder (open as FD) can report a failure that no
+// write did: network file systems (NFS, SMB) write back when a file is closed.
+// Only the local file systems named here are known to report nothing there;
+// asked of the system once for the last folder.
+bool CloseMayReport(int fd, const std::string& folder)
+{
+    static std::mutex mutex;
+    static std::string lastFolder;
+    static bool lastAnswer = true;
+    const std::lock_guard<std::mutex> lock(mutex);
+    if (folder == lastFolder)
+        return lastAnswer;
+    struct statfs fs{};
+    bool reports = true;
+    if (::fstatfs(fd, &fs) == 0) {
+        switch (static_cast<unsigned long>(fs.f_type)) {
+        case 0xEF53UL:     // ext2, ext3, ext4
+        case 0x58465342UL: // xfs
+        case 0x9123683EUL: // btrfs
+        case 0x01021994UL: // tmpfs
+            reports = false;
+            break;
+        default:
+            break;
+        }
+    }
+    lastFolder = folder;
+    lastAnswer = reports;
+    return reports;
+}
+
 // Six letters and digits for a hidden name, chosen at random.
 std::string RandomTail()
 {
@@ -627,8 +660,11 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
     if (out.get() < 0)
         return fail(Side::Target, LastError());
     // A second descriptor holds the file from here on, and beyond the end of
-    // the writing; the copy is removed again unless it succeeds.
-    const int hold = ::fcntl(out.get(), F_DUPFD_CLOEXEC, 0);
+    // the writing, so that closing the first one can tell of a failure; the
+    // copy is removed again unless it succeeds. Where closing tells nothing,
+    // a copy without a name is held by the one it is written through.
+    const bool closeTells = !path.empty() || CloseMayReport(out.get(), folder);
+    const int hold = closeTells ? ::fcntl(out.get(), F_DUPFD_CLOEXEC, 0) : out.Release();
     if (hold < 0) {
         const std::error_code error = LastError();
         if (!path.empty())
@@ -636,6 +672,7 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
         return fail(Side::Target, error);
     }
     THiddenCopy copy = path.empty() ? THiddenCopy::Unnamed(folder, hold) : THiddenCopy(path, hold);
+    const int target = closeTells ? out.get() : hold;
 
     // The kernel copies without a trip through this process where it can;
     // otherwise (other file systems, older kernels) block by block.
@@ -645,7 +682,7 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
         ssize_t n;
         if (kernelCopy) {
             const auto chunk = static_cast<size_t>(std::min<std::int64_t>(remaining, 1 << 30));
-            n = ::copy_file_range(in.get(), nullptr, out.get(), nullptr, chunk, 0);
+            n = ::copy_file_range(in.get(), nullptr, target, nullptr, chunk, 0);
             if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL ||
                           errno == EOPNOTSUPP || errno == EBADF)) {
                 kernelCopy = false; // nothing was copied by the failed call
@@ -661,7 +698,7 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
             n = ::read(in.get(), buffer.data(), chunk);
             if (n > 0) {
                 errno = 0;
-                if (Write(out.get(), buffer.data(), n) != n)
+                if (Write(target, buffer.data(), n) != n)
                     return fail(Side::Target, errno ? LastError()
                                                     : std::make_error_code(std::errc::io_error));
             }
@@ -676,8 +713,8 @@ TCopyResult CopyToHiddenFile(const std::string& source, CdFileKind kind, const s
         remaining -= n;
     }
     // Readable for everyone, like a file copied by hand.
-    ::fchmod(out.get(), 0644);
-    if (out.Close() != 0)
+    ::fchmod(target, 0644);
+    if (closeTells && out.Close() != 0)
         return fail(Side::Target, LastError());
     result.copy = std::move(copy);
     return result;
