@@ -70,7 +70,7 @@ std::error_code THiddenCopy::MoveTo(const std::string& dest)
 {
     // A copy without a name gets a hidden one first, so that it replaces what
     // is at Dest in one step, as a named copy does.
-    if (path_.empty() && hold_ != InvalidFileHandle)
+    if (Nameless())
         if (const std::error_code ec = LinkToHiddenEntry(hold_, folder_, path_))
             return ec;
     return Placed(RenameEntry(path_, dest));
@@ -78,7 +78,7 @@ std::error_code THiddenCopy::MoveTo(const std::string& dest)
 
 std::error_code THiddenCopy::MoveToNew(const std::string& dest)
 {
-    if (path_.empty() && hold_ != InvalidFileHandle)
+    if (Nameless())
         return Placed(LinkToNewEntry(hold_, dest));
     return Placed(RenameToNewEntry(path_, dest));
 }

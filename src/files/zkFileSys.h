@@ -153,6 +153,8 @@ public:
 
     // The hidden file's path; empty while the copy has no name.
     const std::string& Path() const { return path_; }
+    // Whether the copy is held without a name (nothing to rename, only to link).
+    bool Nameless() const { return path_.empty() && hold_ != InvalidFileHandle; }
     // The copy, open for reading (positioned reads: ReadAt, TFileReader's
     // OpenHandle) while the object holds it; the object keeps the handle.
     THandle Handle() const { return hold_; }
