@@ -90,13 +90,22 @@ INSTANTIATE_TEST_SUITE_P(
                std::to_string(c.piece);
     });
 
+// A file of Size pattern bytes, open in a reader with a buffer of 1024 bytes.
+struct OpenFile {
+    explicit OpenFile(std::size_t size) : content(Pattern(size))
+    {
+        reader.Open(dir.Write("data.bin", content), 0x10, 1024);
+    }
+    TempDir dir;
+    const Bytes content;
+    TFileReader reader;
+};
+
 TEST(FileReader, ReadLargerThanTheBufferThenRefillsAtTheNewPosition)
 {
-    TempDir dir;
-    const Bytes content = Pattern(8000);
-    const std::string path = dir.Write("data.bin", content);
-    TFileReader reader;
-    reader.Open(path, 0x10, 1024);
+    OpenFile file(8000);
+    const Bytes& content = file.content;
+    TFileReader& reader = file.reader;
 
     Bytes head(10);
     ASSERT_EQ(reader.Read(head.data(), 10), 10);
@@ -112,11 +121,9 @@ TEST(FileReader, ReadLargerThanTheBufferThenRefillsAtTheNewPosition)
 
 TEST(FileReader, LargeReadAcrossTheEndAcceptsWhatArrives)
 {
-    TempDir dir;
-    const Bytes content = Pattern(3000);
-    const std::string path = dir.Write("data.bin", content);
-    TFileReader reader;
-    reader.Open(path, 0x10, 1024);
+    OpenFile file(3000);
+    const Bytes& content = file.content;
+    TFileReader& reader = file.reader;
     Bytes big(5000, 0xEE);
     EXPECT_EQ(reader.Read(big.data(), 5000), 3000);
     EXPECT_TRUE(std::equal(content.begin(), content.end(), big.begin()));
@@ -128,11 +135,9 @@ TEST(FileReader, LargeReadAcrossTheEndAcceptsWhatArrives)
 // through the buffer goes on where it stood; at the end fewer arrive.
 TEST(FileReader, DirectReadLeavesTheBufferedReadingAsItWas)
 {
-    TempDir dir;
-    const Bytes content = Pattern(8000);
-    const std::string path = dir.Write("data.bin", content);
-    TFileReader reader;
-    reader.Open(path, 0x10, 1024);
+    OpenFile file(8000);
+    const Bytes& content = file.content;
+    TFileReader& reader = file.reader;
     Bytes head(10);
     ASSERT_EQ(reader.Read(head.data(), 10), 10);
 
