@@ -380,17 +380,63 @@ TEST_F(Disc, AutorunStartsTheProgramBesideIt)
     }
 }
 
+// Every path below a folder, relative to it; links are not followed.
+std::set<std::string> Paths(const fs::path& root)
+{
+    std::set<std::string> paths;
+    for (const auto& e : fs::recursive_directory_iterator(root))
+        paths.insert(e.path().lexically_relative(root).string());
+    return paths;
+}
+
+// A folder of links to the tools a start script may use, less those named.
+fs::path ToolsWithout(const fs::path& folder, const std::set<std::string>& left)
+{
+    fs::create_directories(folder);
+    for (const char* tool : {"sh", "rm", "mkdir", "cp", "ln", "tee", "tail", "cat", "mkfifo", "mktemp", "sleep",
+                             "find", "sort", "readlink", "dirname", "sed", "grep"}) {
+        const QString found = QStandardPaths::findExecutable(tool);
+        if (!found.isEmpty() && !left.count(tool) && !fs::exists(folder / tool))
+            fs::create_symlink(found.toStdString(), folder / tool);
+    }
+    return folder;
+}
+
+// A disc as a reader without Rock Ridge and Joliet shows it: autorun.sh, the
+// program under its short name (a stand-in with Body), lib/names.txt with
+// Names and the files it names.
+void WriteShortNamedDisc(const fs::path& disc, const fs::path& plain, const std::string& body,
+                         const std::string& names)
+{
+    fs::create_directories(disc / "lib");
+    fs::copy_file(plain / "autorun.sh", disc / "autorun.sh", fs::copy_options::overwrite_existing);
+    WriteProgram(disc / "glyphora", body);
+    WriteBytes(disc / "lib/libqt6co.so", "a library");
+    WriteBytes(disc / "qt.con", "[Paths]\n");
+    WriteBytes(disc / "lib/names.txt", names);
+}
+
 // When the program cannot start, autorun.sh says why on standard error and,
 // on a desktop, through the first dialog tool it finds; the exit code stays.
+// Where it finds no private folder for the pipe that catches the reason (no
+// writable TMPDIR, runtime folder or /tmp, no mktemp, no mkfifo) the window
+// still comes, with the exit code.
 TEST_F(Disc, AutorunShowsWhyTheProgramCannotStart)
 {
     const fs::path disc = work / "broken disc";
+    const fs::path shortDisc = work / "broken short disc";
     const fs::path tools = work / "dialog tools";
     const fs::path called = work / "dialog.txt";
+    const fs::path runtime = work / "broken runtime";
+    const fs::path notAFolder = work / "not a folder";
     fs::create_directories(disc);
     fs::copy_file(rock / "autorun.sh", disc / "autorun.sh");
+    WriteBytes(notAFolder, "");
     const std::string loaderError = "error while loading shared libraries: libQt6Core.so.6: cannot open "
                                     "shared object file: No such file or directory";
+    const std::string failing = "echo \"$0: " + loaderError + "\" >&2\nexit 127\n";
+    WriteShortNamedDisc(shortDisc, plain, failing, "lib/libqt6co.so\tlib/libQt6Core.so.6\n");
+    enum Temp { Writable, RuntimeFolder, NoMktemp, NoMkfifo };
     const struct Case {
         const char* name;
         std::vector<const char*> tools; // fake dialog tools on PATH before the system's
@@ -399,6 +445,8 @@ TEST_F(Disc, AutorunShowsWhyTheProgramCannotStart)
         int code;
         const char* shown;  // the tool that must have been called; none: no window
         const char* reason; // in the message
+        Temp temp = Writable;
+        bool shortNames = false;
     } cases[] = {
         {"missing library, zenity first", {"xmessage", "kdialog", "zenity"}, true, true, 127, "zenity",
          "libQt6Core.so.6"},
@@ -406,36 +454,62 @@ TEST_F(Disc, AutorunShowsWhyTheProgramCannotStart)
         {"missing library, xmessage", {"xmessage"}, true, true, 127, "xmessage", "libQt6Core.so.6"},
         {"no run bit", {"zenity"}, true, false, 126, "zenity", "glyphora-starter"},
         {"no desktop", {"zenity"}, false, true, 127, nullptr, "libQt6Core.so.6"},
+        {"short names", {"zenity"}, true, true, 127, "zenity", "libQt6Core.so.6", Writable, true},
+        {"TMPDIR unwritable: the runtime folder", {"zenity"}, true, true, 127, "zenity", "libQt6Core.so.6",
+         RuntimeFolder},
+        {"TMPDIR unwritable, short names", {"zenity"}, true, true, 127, "zenity", "libQt6Core.so.6", RuntimeFolder,
+         true},
+        {"no mktemp", {"zenity"}, true, true, 127, "zenity", "exit code 127", NoMktemp},
+        {"no mktemp, short names", {"zenity"}, true, true, 127, "zenity", "exit code 127", NoMktemp, true},
+        {"no mkfifo", {"xmessage"}, true, true, 127, "xmessage", "exit code 127", NoMkfifo},
+        {"no mkfifo, short names", {"kdialog"}, true, true, 127, "kdialog", "exit code 127", NoMkfifo, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(tools);
         fs::create_directories(tools);
         fs::remove(called);
+        fs::remove_all(runtime);
+        fs::create_directories(runtime);
         // Each tool writes its name, its arguments and its input.
         for (const char* tool : c.tools)
             WriteProgram(tools / tool, std::string("{ echo ") + tool + "; printf '%s\\n' \"$@\"; [ -t 0 ] || cat; } > \"" +
                                            called.string() + "\"\n");
-        WriteProgram(disc / "glyphora-starter", "echo \"$0: " + loaderError + "\" >&2\nexit 127\n", c.runnable);
+        WriteProgram(disc / "glyphora-starter", failing, c.runnable);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("PATH", QString::fromStdString(tools.string()) + ":/usr/bin:/bin");
+        QString path = QString::fromStdString(tools.string()) + ":/usr/bin:/bin";
+        if (c.temp == NoMktemp || c.temp == NoMkfifo)
+            path = QString::fromStdString(tools.string()) + ":" +
+                   QString::fromStdString(
+                       ToolsWithout(work / (c.temp == NoMktemp ? "no mktemp" : "no mkfifo"),
+                                    {c.temp == NoMktemp ? "mktemp" : "mkfifo"})
+                           .string());
+        environment.insert("PATH", path);
         environment.insert("LANG", "C");
         environment.remove("LC_ALL");
         environment.remove("LC_MESSAGES");
         environment.remove("WAYLAND_DISPLAY");
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+        if (c.temp == RuntimeFolder || c.temp == NoMktemp)
+            environment.insert("TMPDIR", QString::fromStdString(notAFolder.string()));
+        else
+            environment.insert("TMPDIR", QString::fromStdString(runtime.string()));
         if (c.desktop)
             environment.insert("DISPLAY", ":77");
         else
             environment.remove("DISPLAY");
         QProcess process;
         process.setProcessEnvironment(environment);
-        process.start("/bin/sh", {QString::fromStdString((disc / "autorun.sh").string())});
+        process.start("/bin/sh", {QString::fromStdString(((c.shortNames ? shortDisc : disc) / "autorun.sh").string())});
         process.closeWriteChannel();
         ASSERT_TRUE(process.waitForFinished(10000));
         EXPECT_EQ(process.exitCode(), c.code);
         const std::string err = process.readAllStandardError().toStdString();
-        EXPECT_NE(err.find(c.reason), std::string::npos) << err;
+        EXPECT_NE(err.find(c.temp == Writable || c.temp == RuntimeFolder ? c.reason : "libQt6Core.so.6"),
+                  std::string::npos)
+            << err;
         EXPECT_NE(err.find("Glyphora Starter cannot start."), std::string::npos) << err;
+        EXPECT_TRUE(Paths(runtime).empty()) << "the private folder is left behind";
         const std::string shown = ReadBytes(called);
         if (!c.shown) {
             EXPECT_EQ(shown, "");
@@ -444,6 +518,112 @@ TEST_F(Disc, AutorunShowsWhyTheProgramCannotStart)
         EXPECT_EQ(shown.rfind(std::string(c.shown) + "\n", 0), 0u) << shown;
         EXPECT_NE(shown.find("Glyphora Starter cannot start.\n"), std::string::npos) << shown;
         EXPECT_NE(shown.find(c.reason), std::string::npos) << shown;
+    }
+}
+
+// Lines of lib/names.txt that lead outside the disc's folder or the private
+// folder (a ".." part, an absolute path, an empty name, a folder that is a
+// link made by an earlier line) are skipped and noted on standard error:
+// nothing appears outside the private folder, no link leads off the disc,
+// and the other lines still count.
+TEST_F(Disc, AutorunKeepsNamesInsideItsFolders)
+{
+    const fs::path box = work / "names";
+    const fs::path temp = box / "a/b/tmp", elsewhere = box / "elsewhere", outside = box / "outside";
+    const fs::path disc = box / "disc", report = work / "names-report.txt";
+    const std::string up20 = [] {
+        std::string up;
+        for (int i = 0; i < 20; ++i)
+            up += "../";
+        return up;
+    }();
+    const std::string good = "lib/libqt6co.so\tlib/libQt6Core.so.6\n";
+    const struct Case {
+        const char* name;
+        std::string lines;   // before the good line
+        std::string absent;  // a name the program's folder must not show
+    } cases[] = {
+        {"../ out of the private folder", "lib/libqt6co.so\t../../x\n", "../../x"},
+        {"a/../../../../x", "lib/libqt6co.so\ta/../../../../x\n", "a"},
+        {"twenty ../ before an absolute path", "lib/libqt6co.so\t" + up20 + elsewhere.string().substr(1) + "/x\n",
+         "x"},
+        {"absolute path", "lib/libqt6co.so\t" + elsewhere.string() + "/y\n", elsewhere.string().substr(1)},
+        {"empty long name", "lib/libqt6co.so\t\n", "libqt6co.so"},
+        {"no tab", "lib/libqt6co.so\n", "libqt6co.so"},
+        {"short name off the disc", "../outside\tlib/escaped\n", "lib/escaped"},
+        {"absolute short name", "/etc/passwd\tlib/passwd\n", "lib/passwd"},
+        {"below a link made before", "out\tup\nlib/libqt6co.so\tup/escaped\n", "up/escaped"},
+    };
+    // The stand-in lists its folder, links not followed.
+    const std::string list = "cd \"${0%/*}\" && find . | sort > \"" + report.string() + "\"\nexit 0\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWritable(box, true);
+        fs::remove_all(box);
+        fs::create_directories(temp);
+        fs::create_directories(elsewhere);
+        fs::create_directories(outside);
+        fs::remove(report);
+        WriteShortNamedDisc(disc, plain, list, c.lines + good);
+        fs::create_directory_symlink(outside, disc / "out");
+        SetWritable(disc, false);
+        const std::set<std::string> before = Paths(box);
+
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", QString::fromStdString(temp.string()));
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start("/bin/sh", {QString::fromStdString((disc / "autorun.sh").string())});
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForFinished(10000));
+        const std::string err = process.readAllStandardError().toStdString();
+        EXPECT_EQ(process.exitCode(), 0) << err;
+        EXPECT_EQ(Paths(box), before) << "something appeared outside the private folder";
+        EXPECT_NE(err.find("autorun.sh: lib/names.txt: skipped"), std::string::npos) << err;
+        const std::string shown = ReadBytes(report);
+        EXPECT_NE(shown.find("\n./lib/libQt6Core.so.6\n"), std::string::npos) << "the good line counts\n" << shown;
+        EXPECT_EQ(shown.find("./" + c.absent + "\n"), std::string::npos) << shown;
+    }
+    SetWritable(box, true);
+}
+
+// Ended by a signal to its process group (Ctrl+C, a closed terminal, a
+// logout) while the program runs from the private folder, autorun.sh removes
+// the folder and ends by the same signal.
+TEST_F(Disc, AutorunRemovesItsFolderWhenInterrupted)
+{
+    const fs::path disc = work / "interrupted", temp = work / "interrupted tmp";
+    const fs::path started = work / "interrupted.txt";
+    WriteShortNamedDisc(disc, plain, "echo started > \"" + started.string() + "\"\nexec sleep 60\n",
+                        "lib/libqt6co.so\tlib/libQt6Core.so.6\nqt.con\tqt.conf\n");
+    for (const int signal : {SIGINT, SIGHUP, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        fs::remove_all(temp);
+        fs::create_directories(temp);
+        fs::remove(started);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", QString::fromStdString(temp.string()));
+        environment.remove("DISPLAY");
+        environment.remove("WAYLAND_DISPLAY");
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.setChildProcessModifier([] { ::setsid(); });
+        process.start("/bin/sh", {QString::fromStdString((disc / "autorun.sh").string())});
+        process.closeWriteChannel();
+        ASSERT_TRUE(process.waitForStarted());
+        for (int wait = 0; wait < 200 && !fs::exists(started); ++wait)
+            process.waitForFinished(50);
+        ASSERT_TRUE(fs::exists(started)) << process.readAllStandardError().toStdString();
+        EXPECT_GT(Paths(temp).size(), 3u) << "the private folder holds the program and its links";
+        ASSERT_EQ(::kill(-static_cast<pid_t>(process.processId()), signal), 0);
+        ASSERT_TRUE(process.waitForFinished(10000));
+        EXPECT_EQ(process.exitStatus(), QProcess::CrashExit) << "ends by the signal";
+        std::string left;
+        for (const std::string& p : Paths(temp))
+            left += " " + p;
+        EXPECT_TRUE(left.empty()) << "left behind:" << left;
     }
 }
 

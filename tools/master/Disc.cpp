@@ -27,23 +27,33 @@ namespace {
 // substitution can lose characters of it; an absolute path's empty folder is
 // the root, and a relative folder gets "./" so that a leading "-" is no option.
 //
+// The script works in a private folder of its own (mktemp -d in TMPDIR, else
+// in XDG_RUNTIME_DIR, else in /tmp), which it removes however it ends: after
+// the program, on Ctrl+C, a closed terminal or a logout (INT, HUP, TERM, each
+// passed on as the script's own end once the folder is gone). Its log there
+// holds what the script noted and the program's standard error; everything in
+// it goes to standard error too.
+//
 // A drive that reads neither Rock Ridge nor Joliet shows the plain ISO 9660
 // names in lower case, where the program is "glyphora" and its libraries
 // have names the loader does not look for. lib/names.txt lists them with
 // their long names: the script then builds the disc's program folder anew in
-// a private folder (a copy of the program, so that its RPATH and qt.conf
+// the private folder (a copy of the program, so that its RPATH and qt.conf
 // are found beside it, and links with the long names to the disc's files)
-// and tells the program where the disc is. Without the list the
-// short-named program starts as it is.
+// and tells the program where the disc is. Only names inside the disc's
+// folder count, on both sides of a line: relative, without a ".." part, and
+// none below a link the script made; other lines are skipped and noted.
+// Without the list, or without a private folder, the short-named program
+// starts as it is.
 //
 // When the program cannot start (the loader misses a library, the disc is
 // mounted without the right to run programs), the reason goes to standard
 // error and, on a desktop, into a window of the first dialog tool found
 // (zenity, kdialog, xmessage): started from the desktop, nobody sees standard
-// error. So the program's standard error passes through tee into a private
-// log while it runs; tee ignores SIGPIPE, so that a closed standard error
-// never ends the program. Without mktemp or mkfifo the program simply
-// replaces the script.
+// error. So the program's standard error passes through tee into the log
+// while it runs; tee ignores SIGPIPE, so that a closed standard error never
+// ends the program. Without a private folder or mkfifo the window still
+// comes, with the exit code as the reason.
 const char* const AutorunScript =
     "#!/bin/sh\n"
     "# Starts Glyphora Starter from the disc this script lies on.\n"
@@ -65,12 +75,43 @@ const char* const AutorunScript =
     "    fi\n"
     "}\n"
     "\n"
-    "temp=$(mktemp -d \"${TMPDIR:-/tmp}/glyphora.XXXXXX\" 2>/dev/null) || temp=\n"
-    "if [ -z \"$temp\" ] || ! mkfifo \"$temp/errors\" 2>/dev/null; then\n"
+    "temp=\n"
+    "note() {\n"
+    "    printf 'autorun.sh: %s\\n' \"$1\" >&2\n"
+    "    [ -z \"$temp\" ] || printf 'autorun.sh: %s\\n' \"$1\" >>\"$temp/log\"\n"
+    "}\n"
+    "leave() {\n"
     "    [ -z \"$temp\" ] || rm -rf \"$temp\"\n"
-    "    [ -e \"$program\" ] || program=\"$dir/glyphora\"\n"
-    "    exec \"$program\" \"$@\"\n"
-    "fi\n"
+    "    temp=\n"
+    "}\n"
+    "trap leave EXIT\n"
+    "for signal in INT HUP TERM; do\n"
+    "    trap \"leave; trap - $signal; kill -$signal \\$\\$\" $signal\n"
+    "done\n"
+    "for place in \"${TMPDIR:-/tmp}\" \"$XDG_RUNTIME_DIR\" /tmp; do\n"
+    "    [ -n \"$place\" ] || continue\n"
+    "    temp=$(mktemp -d \"$place/glyphora.XXXXXX\" 2>/dev/null) && [ -d \"$temp\" ] && break\n"
+    "    temp=\n"
+    "done\n"
+    "\n"
+    "# Names from lib/names.txt: relative, without a \"..\" part, and (the long\n"
+    "# ones) below no link made here.\n"
+    "named() {\n"
+    "    case \"/$1/\" in\n"
+    "    //|//*|*/../*) return 1 ;;\n"
+    "    esac\n"
+    "}\n"
+    "unlinked() {\n"
+    "    rest=$1\n"
+    "    at=\"$temp/disc\"\n"
+    "    while :; do\n"
+    "        case \"$rest\" in\n"
+    "        */*) at=\"$at/${rest%%/*}\" rest=${rest#*/} ;;\n"
+    "        *) return 0 ;;\n"
+    "        esac\n"
+    "        [ ! -L \"$at\" ] || return 1\n"
+    "    done\n"
+    "}\n"
     "if [ ! -e \"$program\" ]; then\n"
     "    # read without Rock Ridge and Joliet, the disc shows its short names\n"
     "    program=\"$dir/glyphora\"\n"
@@ -78,11 +119,16 @@ const char* const AutorunScript =
     "    /*) disc=\"$dir\" ;;\n"
     "    *) disc=\"$PWD/$dir\" ;;\n"
     "    esac\n"
-    "    if [ -r \"$dir/lib/names.txt\" ] && mkdir \"$temp/disc\" &&\n"
+    "    if [ -z \"$temp\" ]; then\n"
+    "        note \"no private folder in TMPDIR, XDG_RUNTIME_DIR or /tmp for the disc's long names\"\n"
+    "    elif [ -r \"$dir/lib/names.txt\" ] && mkdir \"$temp/disc\" &&\n"
     "        cp \"$program\" \"$temp/disc/glyphora-starter\"; then\n"
     "        tab=$(printf '\\t')\n"
     "        while IFS=\"$tab\" read -r short long; do\n"
-    "            [ -n \"$short\" ] && [ -n \"$long\" ] || continue\n"
+    "            if ! named \"$short\" || ! named \"$long\" || ! unlinked \"$long\"; then\n"
+    "                note \"lib/names.txt: skipped a name outside the disc's folder: $short$tab$long\"\n"
+    "                continue\n"
+    "            fi\n"
     "            case \"$long\" in\n"
     "            */*) mkdir -p \"$temp/disc/${long%/*}\" ;;\n"
     "            esac\n"
@@ -92,15 +138,28 @@ const char* const AutorunScript =
     "        set -- \"$disc/\" \"$@\"\n"
     "    fi\n"
     "fi\n"
-    "(trap '' PIPE; exec tee \"$temp/log\") <\"$temp/errors\" >&2 &\n"
-    "\"$program\" \"$@\" 2>\"$temp/errors\"\n"
-    "status=$?\n"
+    "\n"
+    "reason=\n"
+    "if [ -n \"$temp\" ] && mkfifo \"$temp/errors\" 2>/dev/null; then\n"
+    "    (trap '' PIPE; exec tee -a \"$temp/log\" \"$temp/output\") <\"$temp/errors\" >&2 &\n"
+    "    # a subshell opens the pipe, so that the shell's own word on how the\n"
+    "    # program ended (\"Hangup\") never goes into it after tee has ended\n"
+    "    (exec \"$program\" \"$@\") 2>\"$temp/errors\"\n"
+    "    status=$?\n"
+    "    case $status in\n"
+    "    126|127)\n"
+    "        # nothing of the program runs that could hold the pipe: tee ends now\n"
+    "        wait\n"
+    "        reason=$(tail -n 5 \"$temp/output\")\n"
+    "        ;;\n"
+    "    esac\n"
+    "else\n"
+    "    \"$program\" \"$@\"\n"
+    "    status=$?\n"
+    "fi\n"
+    "leave\n"
     "case $status in\n"
     "126|127)\n"
-    "    # nothing of the program runs that could hold the pipe: tee ends now\n"
-    "    wait\n"
-    "    reason=$(tail -n 5 \"$temp/log\")\n"
-    "    rm -rf \"$temp\"\n"
     "    case \"${LC_ALL:-${LC_MESSAGES:-$LANG}}\" in\n"
     "    de*) heading=\"Glyphora Starter kann nicht starten.\" ;;\n"
     "    *) heading=\"Glyphora Starter cannot start.\" ;;\n"
@@ -108,7 +167,6 @@ const char* const AutorunScript =
     "    printf '%s\\n' \"$heading\" >&2\n"
     "    show \"$heading\n${reason:-$program: exit code $status}\" 2>/dev/null\n"
     "    ;;\n"
-    "*) rm -rf \"$temp\" ;;\n"
     "esac\n"
     "exit $status\n";
 
