@@ -35,6 +35,7 @@ namespace {
 
 using namespace master_test;
 
+const fs::path SystemLibraries = "/usr/lib/x86_64-linux-gnu";
 const QStringList WithoutRockRidge = {"-read_fs", "ecma119", "-ecma119_map", "lowercase"};
 // What a reader without Rock Ridge that knows Joliet shows (Linux does so
 // for a disc mounted with "norock"): the long names, no modes.
@@ -676,11 +677,18 @@ TEST_F(Disc, ProgramCarriesItsLibrariesStripped)
           "plugins/printsupport/libcupsprintersupport.so", "translations/qtbase_de.qm"}) {
         EXPECT_TRUE(fs::is_regular_file(rock / "lib" / file)) << file;
     }
-    for (const char* file : {"libc.so.6", "libstdc++.so.6", "libX11.so.6", "libxcb.so.1", "libfontconfig.so.1",
-                             "libfreetype.so.6", "libGL.so.1", "libEGL.so.1"}) {
+    // What bundling.txt leaves to the system, and what those load.
+    for (const char* file :
+         {"libc.so.6", "libstdc++.so.6", "libX11.so.6", "libxcb.so.1", "libfontconfig.so.1", "libfreetype.so.6",
+          "libGL.so.1", "libEGL.so.1", "libglib-2.0.so.0", "libharfbuzz.so.0", "libgpg-error.so.0",
+          "libp11-kit.so.0", "libcom_err.so.2", "libcups.so.2", "libgnutls.so.30", "libkrb5.so.3",
+          "libgssapi_krb5.so.2", "libdbus-1.so.3", "libsystemd.so.0", "libzstd.so.1", "libgcrypt.so.20",
+          "libxkbcommon.so.0", "libwayland-client.so.0", "libpcre2-8.so.0", "libexpat.so.1", "libz.so.1"}) {
         EXPECT_FALSE(fs::exists(rock / "lib" / file)) << file << " is the system's";
     }
-    EXPECT_GT(elfFiles, 30u);
+    // ICU's data: German, English and the root locale, not all of them.
+    EXPECT_LT(fs::file_size(rock / "lib/libicudata.so.72"), fs::file_size(SystemLibraries / "libicudata.so.72") / 2);
+    EXPECT_GT(elfFiles, 20u);
     EXPECT_EQ(ReadBytes(rock / "qt.conf"),
               "[Paths]\nPrefix = lib\nPlugins = plugins\nTranslations = translations\n");
 }
@@ -712,114 +720,194 @@ std::vector<pid_t> Descendants(pid_t pid)
     return found;
 }
 
+// How the disc started through autorun.sh went: the program's processes
+// (by their file's name) with their mappings and command line, sampled once
+// it had its platform plugin and a moment later, what the script wrote to
+// standard error and into its log meanwhile, and what it left in TMPDIR.
+struct DiscStart {
+    bool ended = false;
+    int code = 0;
+    std::size_t programs = 0;
+    std::string err, maps, commandLine, log, left;
+};
+
+// Runs ROOT/autorun.sh as the desktop would, off screen, in a mount namespace
+// of its own after Prepare (shell lines run as root there, with $1 an empty
+// file and $2 an empty folder); TMPDIR and the runtime folder are Work's.
+DiscStart StartFromDisc(const fs::path& work, const fs::path& root, const std::string& prepare)
+{
+    const fs::path empty = work / "empty", emptyFolder = work / "empty folder";
+    WriteBytes(empty, "");
+    fs::create_directories(emptyFolder);
+    const fs::path temp = work / "start-tmp", runtime = work / "start-runtime";
+    fs::remove_all(temp);
+    fs::create_directories(temp);
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    environment.insert("TMPDIR", QString::fromStdString(temp.string()));
+    // Qt's own runtime folder goes elsewhere: TMPDIR is the script's alone.
+    environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
+    for (const char* name : {"QT_PLUGIN_PATH", "LD_LIBRARY_PATH", "QT_DEBUG_PLUGINS", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(name);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start("unshare", {"-m", "sh", "-c", QString::fromStdString(prepare + "\nexec \"$3/autorun.sh\"\n"), "sh",
+                              QString::fromStdString(empty.string()), QString::fromStdString(emptyFolder.string()),
+                              QString::fromStdString(root.string())});
+    DiscStart start;
+    if (!process.waitForStarted()) {
+        start.ended = true;
+        start.err = "unshare did not start";
+        return start;
+    }
+    // Waits until the program has its platform plugin (a slow machine may
+    // take a while), then a moment more, in which it must not end.
+    std::vector<pid_t> programs;
+    for (int wait = 0; wait < 120 && start.maps.find("/platforms/libqoffscreen.so") == std::string::npos; ++wait) {
+        if ((start.ended = process.waitForFinished(250)))
+            break;
+        programs.clear();
+        start.maps.clear();
+        for (pid_t pid : Descendants(static_cast<pid_t>(process.processId()))) {
+            std::error_code ec;
+            if (fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec).filename() == "glyphora-starter") {
+                programs.push_back(pid);
+                start.maps += ReadBytes("/proc/" + std::to_string(pid) + "/maps");
+                start.commandLine = ReadBytes("/proc/" + std::to_string(pid) + "/cmdline");
+            }
+        }
+        for (const auto& e : fs::directory_iterator(temp))
+            start.log = ReadBytes(e.path() / "log");
+    }
+    start.ended = start.ended || process.waitForFinished(1500);
+    for (pid_t pid : programs)
+        ::kill(pid, SIGKILL);
+    if (!start.ended && !process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished();
+    }
+    start.code = process.exitCode();
+    start.programs = programs.size();
+    start.err = process.readAllStandardError().toStdString();
+    for (const auto& e : fs::recursive_directory_iterator(temp))
+        start.left += " " + e.path().string();
+    return start;
+}
+
+// The short name of each file below the root that the image's list names.
+std::map<std::string, std::string> ShortNames(const fs::path& plain)
+{
+    std::map<std::string, std::string> names;
+    std::istringstream lines(ReadBytes(plain / "lib/names.txt"));
+    for (std::string line; std::getline(lines, line);)
+        if (const std::size_t tab = line.find('\t'); tab != std::string::npos)
+            names[line.substr(tab + 1)] = line.substr(0, tab);
+    return names;
+}
+
 // The disc started through autorun.sh on a system whose Qt is gone: every Qt
 // library file hidden under an empty file and Qt's plugin folder under an
-// empty folder, in a mount namespace of the test's own. The program comes up
-// with Qt and the platform plugin from the disc, and keeps running, with no
-// word from the loader or Qt's plugin loader: with Rock Ridge, as a reader
-// with Joliet only shows it (no modes), and as one with neither shows it
-// (8.3 names, which autorun.sh links the long names to from a private folder
-// that is gone once the program has ended).
+// empty folder. The program comes up with Qt and the platform plugin from the
+// disc, and keeps running, with no word from the loader or Qt's plugin
+// loader: with Rock Ridge, as a reader with Joliet only shows it (no modes),
+// and as one with neither shows it (8.3 names, which autorun.sh links the
+// long names to from a private folder that is gone once the program has
+// ended).
 TEST_F(Disc, StartsWhereTheSystemHasNoQt)
 {
-    const fs::path systemLibs = "/usr/lib/x86_64-linux-gnu";
     if (::geteuid() != 0)
         GTEST_SKIP() << "hiding the system's Qt needs root (mount namespaces); CI runs the tests as root";
     if (QStandardPaths::findExecutable("unshare").isEmpty())
         GTEST_SKIP() << "unshare (util-linux) is missing";
-    ASSERT_TRUE(fs::exists(systemLibs / "libQt6Core.so.6"));
-
-    const fs::path empty = work / "empty", emptyFolder = work / "empty folder";
-    WriteBytes(empty, "");
-    fs::create_directories(emptyFolder);
-    // Hides the system's Qt, then runs autorun.sh as the desktop would.
-    const std::string hide = "for f in " + systemLibs.string() + "/libQt6*.so.6; do\n"
+    ASSERT_TRUE(fs::exists(SystemLibraries / "libQt6Core.so.6"));
+    const std::string hide = "for f in " + SystemLibraries.string() + "/libQt6*.so.6; do\n"
                              "  mount --bind \"$1\" \"$f\" || exit 90\n"
                              "done\n"
-                             "mount --bind \"$2\" " + systemLibs.string() + "/qt6/plugins || exit 90\n"
-                             "exec \"$3/autorun.sh\"\n";
-    // The short name of a file below the root, from the list the image carries.
-    std::map<std::string, std::string> shortNames;
-    {
-        std::istringstream lines(ReadBytes(plain / "lib/names.txt"));
-        for (std::string line; std::getline(lines, line);)
-            if (const std::size_t tab = line.find('\t'); tab != std::string::npos)
-                shortNames[line.substr(tab + 1)] = line.substr(0, tab);
-    }
+                             "mount --bind \"$2\" " + SystemLibraries.string() + "/qt6/plugins || exit 90\n";
+    const std::map<std::string, std::string> shortNames = ShortNames(plain);
     ASSERT_TRUE(shortNames.count("lib/libQt6Core.so.6")) << "lib/names.txt lists the libraries";
     for (const fs::path& root : {rock, joliet, plain}) {
         SCOPED_TRACE(root.filename().string());
         const bool cut = root == plain;
-        auto onDisc = [&](const std::string& file) { return root / (cut ? shortNames[file] : file); };
-        const fs::path temp = work / ("tmp-" + root.filename().string());
-        const fs::path runtime = work / ("runtime-" + root.filename().string());
-        fs::create_directories(temp);
-        fs::create_directories(runtime);
-        fs::permissions(runtime, fs::perms::owner_all);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        environment.insert("TMPDIR", QString::fromStdString(temp.string()));
-        // Qt's own runtime folder goes elsewhere: TMPDIR is the script's alone.
-        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.string()));
-        for (const char* name : {"QT_PLUGIN_PATH", "LD_LIBRARY_PATH", "QT_DEBUG_PLUGINS", "DISPLAY", "WAYLAND_DISPLAY"})
-            environment.remove(name);
-        QProcess process;
-        process.setProcessEnvironment(environment);
-        process.start("unshare", {"-m", "sh", "-c", QString::fromStdString(hide), "sh",
-                                  QString::fromStdString(empty.string()), QString::fromStdString(emptyFolder.string()),
-                                  QString::fromStdString(root.string())});
-        ASSERT_TRUE(process.waitForStarted());
-        // Waits until the program has its platform plugin (a slow machine
-        // may take a while), then a moment more, in which it must not end.
-        // Without long names it runs as a copy in the private folder.
-        const std::string plugin = onDisc("lib/plugins/platforms/libqoffscreen.so").string();
-        auto isProgram = [&](const fs::path& exe) {
-            std::error_code ec;
-            return cut ? exe.filename() == "glyphora-starter" && exe.string().rfind(temp.string() + "/", 0) == 0
-                       : fs::equivalent(exe, root / "glyphora-starter", ec);
-        };
-        std::vector<pid_t> programs;
-        std::string maps, commandLine;
-        bool ended = false;
-        for (int wait = 0; wait < 120 && maps.find(plugin) == std::string::npos; ++wait) {
-            if ((ended = process.waitForFinished(250)))
-                break;
-            programs.clear();
-            maps.clear();
-            for (pid_t pid : Descendants(static_cast<pid_t>(process.processId()))) {
-                std::error_code ec;
-                if (isProgram(fs::read_symlink("/proc/" + std::to_string(pid) + "/exe", ec))) {
-                    programs.push_back(pid);
-                    maps += ReadBytes("/proc/" + std::to_string(pid) + "/maps");
-                    commandLine = ReadBytes("/proc/" + std::to_string(pid) + "/cmdline");
-                }
-            }
-        }
-        ended = ended || process.waitForFinished(1500);
-        for (pid_t pid : programs)
-            ::kill(pid, SIGKILL);
-        if (!ended && !process.waitForFinished(5000)) {
-            process.kill();
-            process.waitForFinished();
-        }
-        const std::string err = process.readAllStandardError().toStdString();
-        ASSERT_FALSE(ended) << "ended with " << process.exitCode() << ":\n" << err;
-        EXPECT_EQ(err.find("error while loading shared libraries"), std::string::npos) << err;
-        EXPECT_EQ(err.find("platform plugin"), std::string::npos) << err;
-        ASSERT_EQ(programs.size(), 1u) << "the program runs once";
+        auto onDisc = [&](const std::string& file) { return root / (cut ? shortNames.at(file) : file); };
+        const DiscStart start = StartFromDisc(work, root, hide);
+        ASSERT_FALSE(start.ended) << "ended with " << start.code << ":\n" << start.err;
+        EXPECT_EQ(start.err.find("error while loading shared libraries"), std::string::npos) << start.err;
+        EXPECT_EQ(start.err.find("platform plugin"), std::string::npos) << start.err;
+        ASSERT_EQ(start.programs, 1u) << "the program runs once";
         for (const char* file : {"lib/libQt6Core.so.6", "lib/libQt6Widgets.so.6", "lib/libicuuc.so.72",
-                                 "lib/plugins/platforms/libqoffscreen.so"}) {
-            EXPECT_NE(maps.find(onDisc(file).string()), std::string::npos) << file << " not loaded from the disc";
+                                 "lib/libicudata.so.72", "lib/plugins/platforms/libqoffscreen.so"}) {
+            EXPECT_NE(start.maps.find(onDisc(file).string()), std::string::npos) << file << " not loaded from the disc";
         }
         if (cut) { // the copy is told where the disc is
-            EXPECT_NE(commandLine.find(std::string(1, '\0') + root.string() + "/"), std::string::npos)
-                << commandLine;
+            EXPECT_NE(start.commandLine.find(std::string(1, '\0') + root.string() + "/"), std::string::npos)
+                << start.commandLine;
         }
+        EXPECT_NE(start.log.find("the disc's Qt starts"), std::string::npos) << start.log;
         // The script cleans up behind the program, however it ended.
-        std::string left;
-        for (const auto& e : fs::recursive_directory_iterator(temp))
-            left += " " + e.path().string();
-        EXPECT_TRUE(left.empty()) << "left behind:" << left;
+        EXPECT_TRUE(start.left.empty()) << "left behind:" << start.left;
+    }
+}
+
+// Where the system's Qt serves (Qt 6 as new as the program's, every library
+// and the platform plugin loading), autorun.sh starts the program on it with
+// the system's plugins and nothing of the disc's Qt; where it is present but
+// broken, on the disc's Qt and nothing of the system's, with the reason in
+// its log: never both, and the program starts once.
+TEST_F(Disc, TakesTheSystemsQtOnlyWhereItServes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "binding files over the system's Qt needs root (mount namespaces); CI runs the tests as root";
+    if (QStandardPaths::findExecutable("unshare").isEmpty())
+        GTEST_SKIP() << "unshare (util-linux) is missing";
+    const fs::path core = fs::canonical(SystemLibraries / "libQt6Core.so.6");
+    const fs::path half = work / "half of libQt6Core";
+    const std::string coreBytes = ReadBytes(core);
+    WriteBytes(half, coreBytes.substr(0, coreBytes.size() / 2));
+    const fs::path plugins = SystemLibraries / "qt6/plugins";
+    const std::string bind = "mount --bind ";
+    const struct Case {
+        const char* name;
+        std::string prepare;
+        bool system;        // the system's Qt is taken
+        const char* logged; // in the script's log
+        bool shortNames = false;
+    } cases[] = {
+        {"the system's Qt as it is", "", true, "serves"},
+        {"the system's Qt as it is, short names", "", true, "serves", true},
+        {"an empty libQt6Core, short names", bind + "\"$1\" " + core.string(), false, "does not load", true},
+        {"half a libQt6Core", bind + "'" + half.string() + "' " + core.string(), false, "does not load"},
+        {"no platform plugins", bind + "\"$2\" " + (plugins / "platforms").string(), false, "has no"},
+        {"an empty platform plugin", bind + "\"$1\" " + (plugins / "platforms/libqoffscreen.so").string(), false,
+         "does not load"},
+    };
+    const std::map<std::string, std::string> shortNames = ShortNames(plain);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path root = c.shortNames ? plain : rock;
+        const DiscStart start = StartFromDisc(work, root, c.prepare);
+        ASSERT_FALSE(start.ended) << "ended with " << start.code << ":\n" << start.err;
+        ASSERT_EQ(start.programs, 1u) << "the program runs once";
+        EXPECT_NE(start.log.find(c.logged), std::string::npos) << start.log;
+        const std::string discCore = (root / (c.shortNames ? shortNames.at("lib/libQt6Core.so.6")
+                                                            : std::string("lib/libQt6Core.so.6")))
+                                         .string();
+        if (c.system) {
+            EXPECT_NE(start.maps.find(core.string()), std::string::npos) << "the system's Qt Core";
+            EXPECT_NE(start.maps.find((plugins / "platforms/libqoffscreen.so").string()), std::string::npos)
+                << "the system's platform plugin";
+            EXPECT_EQ(start.maps.find(root.string() + "/lib"), std::string::npos) << "nothing of the disc's Qt";
+            EXPECT_NE(start.commandLine.find(std::string(1, '\0') + root.string() + "/"), std::string::npos)
+                << "the copy is told where the disc is: " << start.commandLine;
+        } else {
+            EXPECT_NE(start.maps.find(discCore), std::string::npos) << "the disc's Qt Core";
+            EXPECT_EQ(start.maps.find(SystemLibraries.string() + "/libQt6"), std::string::npos)
+                << "nothing of the system's Qt";
+            EXPECT_EQ(start.maps.find(plugins.string()), std::string::npos) << "nothing of the system's plugins";
+        }
+        EXPECT_TRUE(start.left.empty()) << "left behind:" << start.left;
     }
 }
 
@@ -911,7 +999,7 @@ TEST_F(Disc, TwoRunsGiveTheSameImageBytes)
     EXPECT_FALSE(LeftoversBeside(work / "again"));
 }
 
-// Without strip or a working xorriso, neither tree nor image appears, and an
+// Without strip, as or a working xorriso, neither tree nor image appears, and an
 // earlier tree and image stay as they were.
 TEST(DiscImage, FailuresLeaveNothingBehind)
 {
@@ -927,14 +1015,19 @@ TEST(DiscImage, FailuresLeaveNothingBehind)
                                 "echo 'xorriso : FAILURE : no room on the medium' >&2\n"
                                 "exit 32\n");
     fs::permissions(bin / "xorriso", fs::perms::owner_all);
-    // The tools that put the program's libraries on the disc, without xorriso.
-    const fs::path tools = work / "tools";
+    // The tools that put the program's libraries on the disc, without xorriso;
+    // and all but as (which writes ICU's data anew), with the failing xorriso.
+    const fs::path tools = work / "tools", noAs = work / "no as";
     fs::create_directories(tools);
-    for (const char* tool : {"strip", "ldd"}) {
+    fs::create_directories(noAs);
+    fs::create_symlink(bin / "xorriso", noAs / "xorriso");
+    for (const char* tool : {"strip", "ldd", "as", "ld"}) {
         const fs::path found = QStandardPaths::findExecutable(tool).toStdString();
         ASSERT_FALSE(found.empty()) << tool;
         fs::create_symlink(found, tools / tool);
         fs::create_symlink(found, bin / tool);
+        if (std::string(tool) != "as")
+            fs::create_symlink(found, noAs / tool);
     }
     fs::create_directories(work / "old/QMSYS");
     WriteBytes(work / "old/QMSYS/EARLIER.TXT", "earlier tree");
@@ -947,6 +1040,7 @@ TEST(DiscImage, FailuresLeaveNothingBehind)
         {"no strip", QString::fromStdString((work / "nowhere").string()), "install the Debian package binutils"},
         {"no xorriso", QString::fromStdString(tools.string()), "install the Debian package xorriso"},
         {"xorriso fails", QString::fromStdString(bin.string()), "no room on the medium"},
+        {"no as", QString::fromStdString(noAs.string()), "as is needed for the program's libraries"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -54,7 +54,7 @@ namespace {
 // while it runs; tee ignores SIGPIPE, so that a closed standard error never
 // ends the program. Without a private folder or mkfifo the window still
 // comes, with the exit code as the reason.
-const char* const AutorunScript =
+const char* const AutorunTemplate =
     "#!/bin/sh\n"
     "# Starts Glyphora Starter from the disc this script lies on.\n"
     "case \"$0\" in\n"
@@ -78,6 +78,9 @@ const char* const AutorunScript =
     "temp=\n"
     "note() {\n"
     "    printf 'autorun.sh: %s\\n' \"$1\" >&2\n"
+    "    [ -z \"$temp\" ] || printf 'autorun.sh: %s\\n' \"$1\" >>\"$temp/log\"\n"
+    "}\n"
+    "log() {\n"
     "    [ -z \"$temp\" ] || printf 'autorun.sh: %s\\n' \"$1\" >>\"$temp/log\"\n"
     "}\n"
     "leave() {\n"
@@ -112,17 +115,92 @@ const char* const AutorunScript =
     "        [ ! -L \"$at\" ] || return 1\n"
     "    done\n"
     "}\n"
-    "if [ ! -e \"$program\" ]; then\n"
-    "    # read without Rock Ridge and Joliet, the disc shows its short names\n"
-    "    program=\"$dir/glyphora\"\n"
-    "    case \"$dir\" in\n"
-    "    /*) disc=\"$dir\" ;;\n"
-    "    *) disc=\"$PWD/$dir\" ;;\n"
+    "# The system's Qt serves where it is Qt 6.@QT_MINOR@ or a later Qt 6, every\n"
+    "# library the program loads is found and loads, and so does the platform\n"
+    "# plugin of that Qt, with its GIF plugin beside it. The program then runs\n"
+    "# as a copy in the private folder, where neither the disc's lib/ nor its\n"
+    "# qt.conf lies beside it: the loader and Qt see the system's alone. Why\n"
+    "# not, goes into the log.\n"
+    "systemqt() {\n"
+    "    mkdir \"$temp/system\" && cp \"$source\" \"$temp/system/glyphora-starter\" || return 1\n"
+    "    if ! found=$(LD_TRACE_LOADED_OBJECTS=1 \"$temp/system/glyphora-starter\" 2>&1); then\n"
+    "        log \"the system's Qt does not load: $(printf '%s\\n' \"$found\" | tail -n 2)\"\n"
+    "        return 1\n"
+    "    fi\n"
+    "    version= qtlib=\n"
+    "    while read -r name arrow path rest; do\n"
+    "        if [ \"$path $rest\" = \"not found\" ]; then\n"
+    "            log \"the system has no $name\"\n"
+    "            return 1\n"
+    "        fi\n"
+    "        case \"$name\" in\n"
+    "        libQt6*) ;;\n"
+    "        *) continue ;;\n"
+    "        esac\n"
+    "        real=$(readlink -f \"$path\") && this=${real##*/} && this=${this#*.so.}\n"
+    "        case \"$this\" in\n"
+    "        6.*.*) ;;\n"
+    "        *)\n"
+    "            log \"the system's $name has no version in its name: $real\"\n"
+    "            return 1\n"
+    "            ;;\n"
+    "        esac\n"
+    "        if [ -n \"$version\" ] && [ \"$this\" != \"$version\" ]; then\n"
+    "            log \"the system's Qt libraries are of two versions: $version and $this ($real)\"\n"
+    "            return 1\n"
+    "        fi\n"
+    "        version=$this qtlib=${path%/*}\n"
+    "    done <<EOF\n"
+    "$found\n"
+    "EOF\n"
+    "    minor=${version#6.}\n"
+    "    minor=${minor%%.*}\n"
+    "    if [ -z \"$version\" ] || [ \"$minor\" -lt @QT_MINOR@ ]; then\n"
+    "        log \"the system's Qt ${version:-(none)} is older than the program's Qt 6.@QT_MINOR@\"\n"
+    "        return 1\n"
+    "    fi\n"
+    "    platform=${QT_QPA_PLATFORM%%[;:]*}\n"
+    "    if [ -z \"$platform\" ]; then\n"
+    "        platform=xcb\n"
+    "        [ -n \"$DISPLAY\" ] || [ -z \"$WAYLAND_DISPLAY\" ] || platform=wayland\n"
+    "    fi\n"
+    "    case \"$platform\" in\n"
+    "    wayland*) platform=wayland-generic ;;\n"
     "    esac\n"
-    "    if [ -z \"$temp\" ]; then\n"
-    "        note \"no private folder in TMPDIR, XDG_RUNTIME_DIR or /tmp for the disc's long names\"\n"
-    "    elif [ -r \"$dir/lib/names.txt\" ] && mkdir \"$temp/disc\" &&\n"
-    "        cp \"$program\" \"$temp/disc/glyphora-starter\"; then\n"
+    "    for plugin in \"platforms/libq$platform.so\" imageformats/libqgif.so; do\n"
+    "        plugin=\"$qtlib/qt6/plugins/$plugin\"\n"
+    "        if [ ! -f \"$plugin\" ]; then\n"
+    "            log \"the system's Qt $version has no $plugin\"\n"
+    "            return 1\n"
+    "        fi\n"
+    "        if ! found=$(LD_TRACE_LOADED_OBJECTS=1 /lib64/ld-linux-x86-64.so.2 \"$plugin\" 2>&1) ||\n"
+    "            printf '%s\\n' \"$found\" | grep -q '=> not found'; then\n"
+    "            log \"the system's $plugin does not load: $(printf '%s\\n' \"$found\" | tail -n 2)\"\n"
+    "            return 1\n"
+    "        fi\n"
+    "    done\n"
+    "    log \"the system's Qt $version in $qtlib serves\"\n"
+    "}\n"
+    "\n"
+    "# The disc's program under its long name, or (read without Rock Ridge and\n"
+    "# Joliet) under its short one.\n"
+    "source=\"$dir/glyphora-starter\"\n"
+    "[ -e \"$source\" ] || source=\"$dir/glyphora\"\n"
+    "program=\"$source\"\n"
+    "case \"$dir\" in\n"
+    "/*) disc=\"$dir\" ;;\n"
+    "*) disc=\"$PWD/$dir\" ;;\n"
+    "esac\n"
+    "if [ -z \"$temp\" ]; then\n"
+    "    note \"no private folder in TMPDIR, XDG_RUNTIME_DIR or /tmp: the disc's Qt starts as it is\"\n"
+    "elif systemqt; then\n"
+    "    program=\"$temp/system/glyphora-starter\"\n"
+    "    set -- \"$disc/\" \"$@\"\n"
+    "else\n"
+    "    log \"the disc's Qt starts\"\n"
+    "    rm -rf \"$temp/system\"\n"
+    "    if [ \"$source\" = \"$dir/glyphora\" ] && [ -r \"$dir/lib/names.txt\" ] && mkdir \"$temp/disc\" &&\n"
+    "        cp \"$source\" \"$temp/disc/glyphora-starter\"; then\n"
     "        tab=$(printf '\\t')\n"
     "        while IFS=\"$tab\" read -r short long; do\n"
     "            if ! named \"$short\" || ! named \"$long\" || ! unlinked \"$long\"; then\n"
@@ -169,6 +247,16 @@ const char* const AutorunScript =
     "    ;;\n"
     "esac\n"
     "exit $status\n";
+
+// The start script for a program built with this tool's Qt (the same build).
+std::string AutorunScript()
+{
+    std::string script = AutorunTemplate;
+    const std::string minor = std::to_string(QT_VERSION_MINOR);
+    for (std::size_t at; (at = script.find("@QT_MINOR@")) != std::string::npos;)
+        script.replace(at, 10, minor);
+    return script;
+}
 
 // The date every file and the volume carry: 2000-01-01 00:00:00 UTC, the date
 // the sample page PDFs carry too.
@@ -386,7 +474,7 @@ void AddProgram(const fs::path& program, const fs::path& root)
     } else {
         WriteRunnable(root / DiscProgram, bytes.str());
     }
-    WriteRunnable(root / AutorunFile, AutorunScript);
+    WriteRunnable(root / AutorunFile, AutorunScript());
     WriteFile(root / VolumeInfoFile, VolumeInfo());
     QByteArray png;
     QBuffer buffer(&png);

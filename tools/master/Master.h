@@ -263,11 +263,12 @@ void CopyStripped(const std::string& strip, const fs::path& from, const fs::path
                   StripLevel level = StripLevel::Unneeded);
 // Copies the program (an ELF file) stripped into the root as DiscProgram,
 // and below LibraryFolder, stripped, every library it and the Qt plugins it
-// needs load from outside the base system (C and C++ runtime, X11 and
-// libxcb, fontconfig, FreeType, GL), named as the loader looks for them,
-// the plugins in plugins/ and Qt's German texts in translations/; writes
-// QtConfFile beside the program. The program finds the libraries through
-// its RPATH $ORIGIN/lib.
+// needs load that bundling.txt says the disc brings (a library no line of it
+// names stops the run), named as the loader looks for them, ICU's data with
+// the locale data of German, English and the root locale only, the plugins
+// in plugins/ and Qt's German texts in translations/; writes QtConfFile
+// beside the program. The program finds the libraries through its RPATH
+// $ORIGIN/lib.
 void AddProgramWithLibraries(const fs::path& program, const fs::path& root);
 
 // The volume id for an edition's name: its letters and digits in upper case,
