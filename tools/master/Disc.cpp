@@ -34,6 +34,17 @@ namespace {
 // holds what the script noted and the program's standard error; everything in
 // it goes to standard error too.
 //
+// The program runs on the system's Qt where that serves: Qt 6 with a minor
+// version at least this build's, every library the program loads found and
+// loading, and the platform and GIF plugins of that Qt there and loading (the
+// loader's trace, LD_TRACE_LOADED_OBJECTS, maps them without running
+// anything). Then a copy of the program runs from the private folder, where
+// neither lib/ nor qt.conf lies beside it: its RPATH $ORIGIN/lib finds
+// nothing, so the loader takes the system's Qt and Qt its own plugins. The
+// program on the disc itself always runs on the disc's Qt (RPATH and
+// qt.conf), also when the user's LD_LIBRARY_PATH names another: the two are
+// never mixed. Why the system's Qt did not serve goes into the log.
+//
 // A drive that reads neither Rock Ridge nor Joliet shows the plain ISO 9660
 // names in lower case, where the program is "glyphora" and its libraries
 // have names the loader does not look for. lib/names.txt lists them with
