@@ -693,6 +693,47 @@ TEST_F(Disc, ProgramCarriesItsLibrariesStripped)
               "[Paths]\nPrefix = lib\nPlugins = plugins\nTranslations = translations\n");
 }
 
+// ICU's data on the disc keeps the locale data of German, English and the
+// root locale and no others: on the disc's ICU a German date is German, a
+// French one falls back to the default locale's (English), where the system's ICU,
+// which has them all, writes French.
+TEST_F(Disc, IcuDataKeepsGermanEnglishAndRoot)
+{
+    const struct Case {
+        const char* locale;
+        const char* system; // the date on the system's ICU
+        const char* disc;   // on the disc's
+    } cases[] = {
+        {"de_DE", "1. Januar 1970", "1. Januar 1970"},
+        {"de_AT", "1. Jänner 1970", "1. Jänner 1970"},
+        {"en_GB", "1 January 1970", "1 January 1970"},
+        {"fr_FR", "1 janvier 1970", "January 1, 1970"},
+        {"sv_SE", "1 januari 1970", "January 1, 1970"},
+    };
+    QStringList locales;
+    for (const Case& c : cases)
+        locales << c.locale;
+    QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    system.remove("LD_LIBRARY_PATH");
+    system.remove("ICU_DATA");
+    // A locale that ICU lacks falls back to the default locale's data, then
+    // the root's: the default here is English (en_US_POSIX).
+    system.insert("LC_ALL", "C");
+    QProcessEnvironment disc = system;
+    disc.insert("LD_LIBRARY_PATH", QString::fromStdString((rock / "lib").string()));
+    const ToolRun onSystem = RunTool(ICU_DATES, locales, system), onDisc = RunTool(ICU_DATES, locales, disc);
+    ASSERT_EQ(onSystem.code, 0) << onSystem.out << onSystem.err;
+    ASSERT_EQ(onDisc.code, 0) << onDisc.out << onDisc.err;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        EXPECT_NE(onSystem.out.find(std::string(c.locale) + ": " + c.system + "\n"), std::string::npos) << onSystem.out;
+        EXPECT_NE(onDisc.out.find(std::string(c.locale) + ": " + c.disc + "\n"), std::string::npos) << onDisc.out;
+    }
+    // It ran on the disc's ICU: the loader's list for the same environment.
+    const ToolRun loaded = RunTool("ldd", {ICU_DATES}, disc);
+    EXPECT_NE(loaded.out.find((rock / "lib/libicudata.so.72").string()), std::string::npos) << loaded.out;
+}
+
 // The process of PID's children, and their children.
 std::vector<pid_t> Descendants(pid_t pid)
 {
@@ -868,6 +909,22 @@ TEST_F(Disc, TakesTheSystemsQtOnlyWhereItServes)
     WriteBytes(half, coreBytes.substr(0, coreBytes.size() / 2));
     const fs::path plugins = SystemLibraries / "qt6/plugins";
     const std::string bind = "mount --bind ";
+    // The system's Qt libraries as an older Qt 6.3.0 in a folder of their own,
+    // named first by LD_LIBRARY_PATH.
+    const fs::path older = work / "older qt";
+    std::string olderQt;
+    fs::create_directories(older);
+    for (const char* name : {"Core", "Gui", "Widgets", "PrintSupport", "DBus", "XcbQpa", "OpenGL"}) {
+        const fs::path real = SystemLibraries / ("libQt6" + std::string(name) + ".so.6");
+        if (!fs::exists(real))
+            continue;
+        const std::string file = "libQt6" + std::string(name) + ".so.6.3.0";
+        WriteBytes(older / file, "");
+        std::error_code ec;
+        fs::create_symlink(file, older / ("libQt6" + std::string(name) + ".so.6"), ec);
+        olderQt += bind + fs::canonical(real).string() + " '" + (older / file).string() + "'\n";
+    }
+    olderQt += "export LD_LIBRARY_PATH='" + older.string() + "'";
     const struct Case {
         const char* name;
         std::string prepare;
@@ -879,6 +936,7 @@ TEST_F(Disc, TakesTheSystemsQtOnlyWhereItServes)
         {"the system's Qt as it is, short names", "", true, "serves", true},
         {"an empty libQt6Core, short names", bind + "\"$1\" " + core.string(), false, "does not load", true},
         {"half a libQt6Core", bind + "'" + half.string() + "' " + core.string(), false, "does not load"},
+        {"an older Qt first on LD_LIBRARY_PATH", olderQt, false, "older than"},
         {"no platform plugins", bind + "\"$2\" " + (plugins / "platforms").string(), false, "has no"},
         {"an empty platform plugin", bind + "\"$1\" " + (plugins / "platforms/libqoffscreen.so").string(), false,
          "does not load"},
@@ -903,8 +961,7 @@ TEST_F(Disc, TakesTheSystemsQtOnlyWhereItServes)
                 << "the copy is told where the disc is: " << start.commandLine;
         } else {
             EXPECT_NE(start.maps.find(discCore), std::string::npos) << "the disc's Qt Core";
-            EXPECT_EQ(start.maps.find(SystemLibraries.string() + "/libQt6"), std::string::npos)
-                << "nothing of the system's Qt";
+            EXPECT_EQ(start.maps.find("/libQt6Core.so.6."), std::string::npos) << "nothing of the system's Qt";
             EXPECT_EQ(start.maps.find(plugins.string()), std::string::npos) << "nothing of the system's plugins";
         }
         EXPECT_TRUE(start.left.empty()) << "left behind:" << start.left;
