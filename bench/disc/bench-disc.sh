@@ -128,7 +128,7 @@ fi
 mkdir "$work/empty-folder" "$work/tmp" "$work/runtime"
 chmod 700 "$work/runtime"
 echo "disc on $loop, read-only: $kind"
-echo "read-ahead $(cat "/sys/block/$device/queue/read_ahead_kb") KiB, as a CD drive's (the loop device came with $inherited KiB)"
+echo "read-ahead $(cat "/sys/block/$device/queue/read_ahead_kb") KiB (a CD drive's: 128 KiB; the loop device came with $inherited KiB)"
 echo "read rate 3.6 MB/s and 100 ms per read request for a 24x drive"
 export work mnt device pairs title exe build XDG_RUNTIME_DIR="$work/runtime"
 status=0
